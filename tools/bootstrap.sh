@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-  wine wine64 xvfb xauth x11-apps locales fonts-wqy-microhei fonts-wine
+  wine wine64 xvfb xauth x11-apps locales fonts-wqy-microhei fonts-wine fonts-arphic-uming
   cmake ninja-build nasm dpkg-dev imagemagick g++ clang libclang-rt-14-dev
   googletest libjpeg62-turbo-dev libjpeg-turbo-progs libgif-dev giflib-tools netpbm
   python3 file
@@ -55,6 +55,31 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$'; then
   as_root sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
   grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
   as_root locale-gen >/dev/null
+fi
+
+# The shipped program is 32-bit; 32-bit Wine runs it where this kernel runs
+# 32-bit code (not every machine of this kind does). The probe is a five-line
+# i386 program: if it runs, add the i386 architecture and install wine32.
+runs_i386() {
+  local dir rc
+  dir=$(mktemp -d)
+  printf '.globl _start\n_start: mov $1, %%eax\n mov $0, %%ebx\n int $0x80\n' >"$dir/p.s"
+  as --32 "$dir/p.s" -o "$dir/p.o" 2>/dev/null && ld -m elf_i386 "$dir/p.o" -o "$dir/p" 2>/dev/null &&
+    "$dir/p" 2>/dev/null
+  rc=$?
+  rm -rf "$dir"
+  return $rc
+}
+if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+  if runs_i386; then
+    echo "bootstrap: installing wine32 for the i686 build"
+    dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
+    as_root apt-get update -qq
+    updated=1
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends wine32:i386 >/dev/null
+  else
+    echo "bootstrap: this kernel runs no 32-bit programs; the i686 end-to-end tests will be skipped"
+  fi
 fi
 
 # Source packages for the Windows builds, unpacked once into a cache outside git.
