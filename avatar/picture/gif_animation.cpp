@@ -41,6 +41,13 @@ struct GifAnimation::State {
   // What lay under the current frame, kept while its disposal asks for it.
   Clip underClip;
   std::vector<Pixel> under;
+  // Per canvas row, the columns that frames have covered so far; the canvas
+  // around them is still white.
+  struct Span {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+  };
+  std::vector<Span> covered;
 
   void draw(const GifFrame& frame);
   void takeOff();
@@ -57,6 +64,11 @@ void GifAnimation::State::draw(const GifFrame& frame) {
   underClip = {};
   under.clear();
   if (clip.width == 0 || clip.height == 0) return;
+  for (std::uint32_t y = clip.top; y < clip.top + clip.height; ++y) {
+    Span& c = covered[y];
+    c = c.begin == c.end ? Span{clip.left, clip.left + clip.width}
+                         : Span{std::min(c.begin, clip.left), std::max(c.end, clip.left + clip.width)};
+  }
   if (frame.disposal == GifDisposal::RestoreUnder) {
     underClip = clip;
     under.resize(std::size_t{clip.width} * clip.height);
@@ -68,16 +80,10 @@ void GifAnimation::State::draw(const GifFrame& frame) {
   if (std::uint64_t{frame.width} * frame.height > kMaxCanvasPixels) return;
 
   const GifPalette palette = gifPalette(frame);
-  GifFrameDecoder decoder(bytes, frame);
-  const std::uint32_t canvasHeight = static_cast<std::uint32_t>(screen.size.height);
-  for (std::uint32_t i = 0; i < frame.height; ++i) {
-    const std::uint32_t y = frame.top + gifRowAt(frame, i);
-    if (y >= canvasHeight && !frame.interlaced) break;
-    const auto indices = decoder.nextRow();
-    if (indices.empty()) break;
-    if (y >= canvasHeight) continue;
-    drawGifRow(std::span(&canvas[y * canvasWidth + clip.left], clip.width), indices, palette);
-  }
+  forEachGifRow(bytes, frame, static_cast<std::uint32_t>(screen.size.height),
+                [&](std::uint32_t y, std::span<const std::uint8_t> indices) {
+                  drawGifRow(std::span(&canvas[y * canvasWidth + clip.left], clip.width), indices, palette);
+                });
 }
 
 void GifAnimation::State::takeOff() {
@@ -109,6 +115,7 @@ std::unique_ptr<GifAnimation> GifAnimation::create(ByteSpan bytes) {
     ++state->frameCount;
   }
   state->canvas.assign(width * height, kWhite);
+  state->covered.assign(height, {});
   state->draw(*first);
   return std::unique_ptr<GifAnimation>(new GifAnimation(std::move(state)));
 }
@@ -120,6 +127,27 @@ int GifAnimation::frameCount() const { return state_->frameCount; }
 Size GifAnimation::size() const { return state_->screen.size; }
 std::span<const Pixel> GifAnimation::canvas() const { return state_->canvas; }
 int GifAnimation::currentDelayMs() const { return state_->current.delayMs; }
+
+bool GifAnimation::drawCanvas(RowSink& sink) const {
+  const State& s = *state_;
+  const auto width = static_cast<std::uint32_t>(s.screen.size.width);
+  const auto height = static_cast<std::uint32_t>(s.screen.size.height);
+  if (!sink.begin(width, height)) return false;
+  for (std::uint32_t y = 0; y < height;) {
+    const State::Span c = s.covered[y];
+    if (c.begin != c.end) {
+      const auto line = std::span(s.canvas).subspan(std::size_t{y} * width + c.begin, c.end - c.begin);
+      sink.framedRows(y, 1, kWhite, c.begin, line, width - c.end);
+      ++y;
+      continue;
+    }
+    std::uint32_t end = y + 1;
+    while (end < height && s.covered[end].begin == s.covered[end].end) ++end;
+    sink.fillRows(y, end - y, kWhite, width);
+    y = end;
+  }
+  return true;
+}
 
 int GifAnimation::advance() {
   State& s = *state_;
