@@ -34,10 +34,26 @@ struct ChannelSums {
   }
 };
 
-// The plain channel sums of `count` pixels.
+// The plain channel sums of `count` pixels, with integer adds only: red and
+// blue side by side in one 32-bit word, green in another, flushed every 256
+// pixels before blue could carry into red. The compiler vectorises the loop.
 ChannelSums sumPixels(const Pixel* pixels, std::size_t count) {
+  constexpr std::size_t kChunk = 256;
   ChannelSums sums;
-  for (std::size_t k = 0; k < count; ++k) sums.add(pixels[k], 1);
+  while (count > 0) {
+    const std::size_t n = std::min(count, kChunk);
+    std::uint32_t redBlue = 0;
+    std::uint32_t green = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      redBlue += pixels[k] & 0x00FF00FFu;
+      green += pixels[k] & 0x0000FF00u;
+    }
+    sums.r += redBlue >> 16;
+    sums.g += green >> 8;
+    sums.b += redBlue & 0xFFFFu;
+    pixels += n;
+    count -= n;
+  }
   return sums;
 }
 

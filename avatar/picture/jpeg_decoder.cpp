@@ -1,5 +1,6 @@
 #include "avatar/picture/jpeg_decoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstddef>
@@ -77,7 +78,15 @@ struct Decode {
   Decode& operator=(const Decode&) = delete;
 };
 
-DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink) {
+// The numerator M of the scale M/8: the smallest that keeps `side` at least
+// kJpegDetailPerBox times `boxSide` (the library rounds scaled sides up).
+unsigned scaleFor(std::uint64_t side, std::uint64_t boxSide) {
+  unsigned m = 1;
+  while (m < 8 && (side * m + 7) / 8 < kJpegDetailPerBox * boxSide) ++m;
+  return m;
+}
+
+DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   cinfo.mem->max_memory_to_use = kMaxJpegWorkingMemory;
   d.progress.progress_monitor = limitScans;
@@ -95,7 +104,13 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink) {
   // conversion; greyscale comes out as equal red, green and blue.
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
 
-  if (!sink.begin(width, height)) return DecodeStatus::OverLimit;
+  if (box.width > 0 && box.height > 0) {
+    cinfo.scale_num = std::max(scaleFor(width, static_cast<std::uint64_t>(box.width)),
+                               scaleFor(height, static_cast<std::uint64_t>(box.height)));
+    cinfo.scale_denom = 8;
+  }
+  jpeg_calc_output_dimensions(&cinfo);
+  if (!sink.begin(cinfo.output_width, cinfo.output_height)) return DecodeStatus::OverLimit;
   jpeg_start_decompress(&cinfo);
   d.row.resize(cinfo.output_width);
   if (cmyk) d.cmykRow.resize(std::size_t{cinfo.output_width} * 4);
@@ -114,18 +129,18 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink) {
   return DecodeStatus::Ok;
 }
 
-DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink) {
+DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   if (setjmp(d.errors.escape) != 0) return d.errors.status;
-  return run(d, bytes, sink);
+  return run(d, bytes, sink, box);
 }
 
 }  // namespace
 
-DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink) {
+DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box) {
   if (bytes.empty()) return DecodeStatus::Truncated;
   if (bytes.size() > ULONG_MAX) return DecodeStatus::OverLimit;  // the source takes an unsigned long
   Decode d;
-  return guardedRun(d, bytes, sink);
+  return guardedRun(d, bytes, sink, box);
 }
 
 }  // namespace moxilo
