@@ -190,8 +190,8 @@ void bench(const char* title, const fs::path& path, const std::string& netpbmDec
     std::printf("\n");
   };
   std::printf("  %-34s %8.1f ms\n", "reading the file's bytes", read * 1e3);
-  std::printf("  %-34s %8.1f ms  ratio %.2f to reading the bytes (goal <= 3)\n", "ours, bytes to box (area average)",
-              area * 1e3, area / read);
+  std::printf("  %-34s %8.1f ms  ratio %.2f to reading the bytes%s\n", "ours, bytes to box (area average)",
+              area * 1e3, area / read, std::strcmp(title, "BMP") == 0 ? " (goal <= 3)" : "");
   line("ImageMagick box resize", magick, 0);
   line("netpbm decode | pamscale", netpbm, 0);
   line("ours, area average (vs ImageMagick)", area, magick);
