@@ -1,11 +1,14 @@
 // Decode-and-scale speed and memory of JPEG and GIF pictures against peers
 // measured in the same run:
-//   - a 24-megapixel JPEG to the 136 x 130 box, against djpeg's streaming decode
-//     of the same file (goal: within 1.5 x);
+//   - three 24-megapixel JPEG photos (bench/make_bench_photos.sh: smooth at
+//     quality 80, camera-like grain at quality 92, progressive) from bytes to
+//     the 136 x 130 box, as whole processes (`moxilo-probe FILE --scaled`)
+//     against djpeg's full decode that writes nothing (`djpeg -outfile
+//     /dev/null`); goal: at most 0.8 x djpeg on each;
+//   - the peak memory of that decode-and-scale beyond the file's bytes (goal:
+//     under 4 MB);
 //   - a 200-frame GIF animation composed frame by frame (and scaled to the box
-//     as the animation thread does), against gif2rgb and ImageMagick -coalesce;
-//   - the peak memory of the JPEG decode-and-scale beyond the file's bytes
-//     (goal: under 4 MB), and of playing the animation.
+//     as the animation thread does), against gif2rgb and ImageMagick -coalesce.
 // The inputs are made once in the work folder (default: the build folder):
 //   jpeg_gif_bench [work-folder]
 #include <gif_lib.h>
@@ -39,15 +42,10 @@ constexpr Size kBox{136, 130};
 constexpr int kRuns = 5;
 constexpr int kFrames = 200;
 
-// A photo-like 6000 x 4000 JPEG: a colour gradient under noise, quality 90.
-fs::path makeJpeg(const fs::path& dir) {
-  const fs::path path = dir / "bench-24mp.jpg";
-  if (!fs::exists(path)) {
-    std::printf("making %s with ImageMagick...\n", path.c_str());
-    runShell("convert -size 6000x4000 gradient:'#2050a0'-'#f0c040' -attenuate 0.4 +noise Gaussian -quality 90 '" +
-             path.string() + "'");
-  }
-  return path;
+const char* const kPhotos[] = {"photo-smooth-q80.jpg", "photo-grain-q92.jpg", "photo-progressive-q85.jpg"};
+
+void makePhotos(const fs::path& dir) {
+  runShell(std::string(MOXILO_SOURCE_DIR) + "/bench/make_bench_photos.sh '" + dir.string() + "'");
 }
 
 int appendToFile(GifFileType* gif, const GifByteType* data, int count) {
@@ -139,18 +137,22 @@ void benchJpeg(const fs::path& path) {
     const DecodedPicture picture = decodePicture(bytes, kBox, mode);
     ok = ok && std::holds_alternative<StillImage>(picture);
   };
+  std::string djpegCommand = "djpeg -outfile /dev/null '";
+  djpegCommand.append(path.string()).append("'");
+  std::string probeCommand = MOXILO_PROBE " '";
+  probeCommand.append(path.string()).append("' --scaled /dev/null >/dev/null");
+  const double djpeg = bestOf(kRuns, [&] { runShell(djpegCommand); });
+  const double probe = bestOf(kRuns, [&] { runShell(probeCommand); });
   const double ours = bestOf(kRuns, [&] { decodeScale(ScaleMode::AreaAverage); });
   const double sampled = bestOf(kRuns, [&] { decodeScale(ScaleMode::Sample); });
-  const double djpeg = bestOf(kRuns, [&] { runShell("djpeg -outfile /dev/null '" + path.string() + "'"); });
   if (!ok) std::printf("  DECODE FAILED\n");
-  std::printf("  djpeg streaming decode         %7.1f ms  %6.1f Mpx/s\n", djpeg * 1e3, 24.0 / djpeg);
-  std::printf("  decode + area-average to box   %7.1f ms  %6.1f Mpx/s  ratio %.2f (goal <= 1.5)\n", ours * 1e3,
-              24.0 / ours, ours / djpeg);
-  std::printf("  decode + sample to box         %7.1f ms  %6.1f Mpx/s  ratio %.2f\n", sampled * 1e3, 24.0 / sampled,
-              sampled / djpeg);
+  std::printf("  djpeg -outfile /dev/null (process)      %7.1f ms\n", djpeg * 1e3);
+  std::printf("  moxilo-probe --scaled (process)         %7.1f ms  ratio %.2f (goal <= 0.8)\n", probe * 1e3,
+              probe / djpeg);
+  std::printf("  in process: decode + area-average       %7.1f ms  ratio %.2f\n", ours * 1e3, ours / djpeg);
+  std::printf("  in process: decode + sample             %7.1f ms  ratio %.2f\n", sampled * 1e3, sampled / djpeg);
   const long long extra = peakExtraBytes([&] { decodeScale(ScaleMode::AreaAverage); });
-  std::printf("  peak memory beyond the file's bytes: %.2f MB (goal < 4 MB); file %.2f MB\n", extra / 1048576.0,
-              bytes.size() / 1048576.0);
+  std::printf("  peak memory beyond the file's bytes: %.2f MB (goal < 4 MB)\n", extra / 1048576.0);
 }
 
 void playAll(GifAnimation& animation, bool scale) {
@@ -158,12 +160,7 @@ void playAll(GifAnimation& animation, bool scale) {
     animation.advance();
     if (!scale) continue;
     AreaScaler scaler(kBox);
-    const Size size = animation.size();
-    scaler.begin(static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height));
-    for (int y = 0; y < size.height; ++y) {
-      scaler.row(static_cast<std::uint32_t>(y),
-                 animation.canvas().subspan(static_cast<std::size_t>(y) * size.width, size.width));
-    }
+    animation.drawCanvas(scaler);
     (void)scaler.take();
   }
 }
@@ -210,7 +207,8 @@ void benchGif(const fs::path& path) {
 int main(int argc, char** argv) {
   const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::path(MOXILO_BINARY_DIR) / "bench-data";
   fs::create_directories(dir);
-  benchJpeg(makeJpeg(dir));
+  makePhotos(dir);
+  for (const char* photo : kPhotos) benchJpeg(dir / photo);
   benchGif(makeGif(dir));
   return 0;
 }

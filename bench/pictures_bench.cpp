@@ -4,6 +4,8 @@
 //     averaging and sampling), against `convert -filter box -resize` and
 //     `bmptopnm | pamscale` (`pcxtoppm | pamscale`); the peers' times include
 //     their process start, so the ratios flatter them on small files;
+//   - the same against the time to read the file's bytes (goal for BMP: at
+//     most 3 x);
 //   - the peak memory of one decode-and-scale beyond the file's bytes,
 //     measured with getrusage in a fresh process (goal: under 4 MB).
 // The inputs are written once into the work folder (default: the build folder):
@@ -38,7 +40,7 @@ extern char** environ;
 namespace {
 
 constexpr Size kBox{136, 130};
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr std::uint32_t kWidth = 6000, kHeight = 4000;
 constexpr double kMegapixels = kWidth * double{kHeight} / 1e6;
 
@@ -178,6 +180,7 @@ void bench(const char* title, const fs::path& path, const std::string& netpbmDec
   magickCommand.append(path.string()).append("' -filter box -resize '136x130!' ppm:/dev/null");
   std::string netpbmCommand = netpbmDecoder;
   netpbmCommand.append(" '").append(path.string()).append("' 2>/dev/null | pamscale -width 136 -height 130 >/dev/null");
+  const double read = bestOf(kRuns, [&] { (void)readFile(path); });
   const double magick = bestOf(kRuns, [&] { runShell(magickCommand); });
   const double netpbm = bestOf(kRuns, [&] { runShell(netpbmCommand); });
   if (!ok) std::printf("  DECODE FAILED\n");
@@ -186,6 +189,9 @@ void bench(const char* title, const fs::path& path, const std::string& netpbmDec
     if (peer > 0) std::printf("  %.1f x faster", peer / s);
     std::printf("\n");
   };
+  std::printf("  %-34s %8.1f ms\n", "reading the file's bytes", read * 1e3);
+  std::printf("  %-34s %8.1f ms  ratio %.2f to reading the bytes%s\n", "ours, bytes to box (area average)",
+              area * 1e3, area / read, std::strcmp(title, "BMP") == 0 ? " (goal <= 3)" : "");
   line("ImageMagick box resize", magick, 0);
   line("netpbm decode | pamscale", netpbm, 0);
   line("ours, area average (vs ImageMagick)", area, magick);

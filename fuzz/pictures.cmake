@@ -1,6 +1,8 @@
 # Picture fuzzers: every fuzz/picture_<name>_fuzzer.cpp becomes the libFuzzer
 # program picture_<name>_fuzzer, over an avatar_pictures built with coverage,
-# ASan and UBSan. Run one: build/<dir>/fuzz/picture_bmp_fuzzer -max_total_time=600 CORPUS
+# ASan and UBSan. Run one with a per-input limit of one second, so that a small
+# file that keeps the decoder busy is reported as a finding:
+#   build/<dir>/fuzz/picture_bmp_fuzzer -timeout=1 -max_total_time=1800 CORPUS
 set(picture_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 target_compile_options(avatar_pictures PRIVATE ${picture_sanitizers} -fsanitize=fuzzer-no-link)
 

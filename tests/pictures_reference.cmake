@@ -9,3 +9,11 @@ if(NOT WIN32)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_reference.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus})
   set_tests_properties(pictures.reference PROPERTIES FIXTURES_REQUIRED picture_corpus TIMEOUT 600)
 endif()
+
+# The JPEG path to the box against the exact area average of the full decode.
+if(NOT WIN32)
+  add_test(NAME pictures.fast_jpeg
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_fast_jpeg.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus}
+            ${CMAKE_BINARY_DIR}/bench-data)
+  set_tests_properties(pictures.fast_jpeg PROPERTIES FIXTURES_REQUIRED picture_corpus TIMEOUT 600)
+endif()

@@ -7,9 +7,14 @@
 //       [--sample] [--box WxH]          (colour-on-colour; box size, 136x130)
 //   moxilo-probe FILE --frames PREFIX   each composed frame of one pass of an
 //                                       animation, PREFIX-000.ppm and so on
+//   moxilo-probe FILE --against-full    how far the scaled still image (area
+//       [--box WxH]                     averaging) is from the exact area
+//                                       average of the full-size picture
 // OUT ending in .pam is written as PAM, anything else as binary PPM.
 // Exit code: 0 when the file is a picture, 1 when it gives nothing, 2 on misuse.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "avatar/picture/area_scaler.h"
 #include "avatar/picture/decode_still.h"
 #include "avatar/picture/decoded_picture.h"
 #include "avatar/picture/full_size_sink.h"
@@ -95,6 +101,37 @@ int writeScaled(ByteSpan bytes, Size box, ScaleMode mode, const std::string& out
   return writeImage(out, still->size, still->pixels) ? 0 : 2;
 }
 
+int compareWithFull(ByteSpan bytes, PictureKind kind, Size box) {
+  FullSizeSink full;
+  const DecodeStatus status = decodeStill(bytes, kind, full);
+  if (status != DecodeStatus::Ok) return nothing(toString(status));
+  const StillImage& image = full.image();
+  AreaScaler exact(box);
+  if (!exact.begin(static_cast<std::uint32_t>(image.size.width), static_cast<std::uint32_t>(image.size.height))) {
+    return nothing("no box of that size");
+  }
+  const auto width = static_cast<std::size_t>(image.size.width);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(image.size.height); ++y) {
+    exact.row(static_cast<std::uint32_t>(y), std::span(image.pixels).subspan(y * width, width));
+  }
+  const StillImage want = exact.take();
+  const DecodedPicture picture = decodePicture(bytes, box, ScaleMode::AreaAverage);
+  const auto* have = std::get_if<StillImage>(&picture);
+  if (!have || have->pixels.size() != want.pixels.size()) return nothing("no still image");
+  int largest = 0;
+  double total = 0;
+  for (std::size_t k = 0; k < want.pixels.size(); ++k) {
+    for (const int shift : {16, 8, 0}) {
+      const int d = std::abs(static_cast<int>((have->pixels[k] >> shift) & 0xFF) -
+                             static_cast<int>((want.pixels[k] >> shift) & 0xFF));
+      largest = std::max(largest, d);
+      total += d;
+    }
+  }
+  std::printf("largest difference: %d\nmean difference: %.3f\n", largest, total / (3.0 * want.pixels.size()));
+  return 0;
+}
+
 int writeFrames(ByteSpan bytes, const std::string& prefix) {
   std::unique_ptr<GifAnimation> animation = GifAnimation::create(bytes);
   if (!animation) return nothing("no animation");
@@ -109,7 +146,8 @@ int writeFrames(ByteSpan bytes, const std::string& prefix) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: moxilo-probe FILE [--full OUT | --scaled OUT [--sample] [--box WxH] | --frames PREFIX]\n");
+               "usage: moxilo-probe FILE [--full OUT | --scaled OUT [--sample] [--box WxH] | --frames PREFIX |\n"
+               "                          --against-full [--box WxH]]\n");
   return 2;
 }
 
@@ -126,6 +164,8 @@ int run(int argc, char** argv) {
     if ((arg == "--full" || arg == "--scaled" || arg == "--frames") && k + 1 < argc) {
       action = arg;
       out = argv[++k];
+    } else if (arg == "--against-full") {
+      action = arg;
     } else if (arg == "--sample") {
       mode = ScaleMode::Sample;
     } else if (arg == "--box" && k + 1 < argc) {
@@ -139,6 +179,7 @@ int run(int argc, char** argv) {
   if (action.empty()) return describe(bytes, *kind);
   if (action == "--full") return writeFull(bytes, *kind, out);
   if (action == "--scaled") return writeScaled(bytes, box, mode, out);
+  if (action == "--against-full") return compareWithFull(bytes, *kind, box);
   return writeFrames(bytes, out);
 }
 

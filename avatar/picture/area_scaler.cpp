@@ -13,13 +13,48 @@ bool validTarget(Size target) {
          static_cast<std::uint32_t>(target.height) <= kMaxBoxSide;
 }
 
-// Overlap of source cell i (scaled by targetLength) with target cell j (scaled
-// by sourceLength) on one axis.
-std::uint64_t overlap(std::uint64_t i, std::uint64_t j, std::uint64_t sourceLength,
+// Overlap of source cells [i, end) (scaled by targetLength) with target cell j
+// (scaled by sourceLength) on one axis.
+std::uint64_t overlap(std::uint64_t i, std::uint64_t end, std::uint64_t j, std::uint64_t sourceLength,
                       std::uint64_t targetLength) {
   const std::uint64_t start = std::max(i * targetLength, j * sourceLength);
-  const std::uint64_t end = std::min((i + 1) * targetLength, (j + 1) * sourceLength);
-  return end > start ? end - start : 0;
+  const std::uint64_t stop = std::min(end * targetLength, (j + 1) * sourceLength);
+  return stop > start ? stop - start : 0;
+}
+
+struct ChannelSums {
+  std::uint64_t r = 0;
+  std::uint64_t g = 0;
+  std::uint64_t b = 0;
+
+  void add(Pixel p, std::uint64_t weight) {
+    r += weight * ((p >> 16) & 0xFF);
+    g += weight * ((p >> 8) & 0xFF);
+    b += weight * (p & 0xFF);
+  }
+};
+
+// The plain channel sums of `count` pixels, with integer adds only: red and
+// blue side by side in one 32-bit word, green in another, flushed every 256
+// pixels before blue could carry into red. The compiler vectorises the loop.
+ChannelSums sumPixels(const Pixel* pixels, std::size_t count) {
+  constexpr std::size_t kChunk = 256;
+  ChannelSums sums;
+  while (count > 0) {
+    const std::size_t n = std::min(count, kChunk);
+    std::uint32_t redBlue = 0;
+    std::uint32_t green = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      redBlue += pixels[k] & 0x00FF00FFu;
+      green += pixels[k] & 0x0000FF00u;
+    }
+    sums.r += redBlue >> 16;
+    sums.g += green >> 8;
+    sums.b += redBlue & 0xFFFFu;
+    pixels += n;
+    count -= n;
+  }
+  return sums;
 }
 
 }  // namespace
@@ -30,41 +65,78 @@ bool AreaScaler::begin(std::uint32_t width, std::uint32_t height) {
   if (!validTarget(target_) || !withinPictureLimits(width, height)) return false;
   sourceWidth_ = width;
   sourceHeight_ = height;
-  const std::uint64_t tw = static_cast<std::uint64_t>(target_.width);
-  shares_.clear();
-  shares_.reserve(width + tw);
+  const auto tw = static_cast<std::uint64_t>(target_.width);
+  covers_.assign(tw, {});
   for (std::uint64_t j = 0; j < tw; ++j) {
-    const std::uint64_t first = j * width / tw;
-    const std::uint64_t last = ((j + 1) * width - 1) / tw;
-    for (std::uint64_t i = first; i <= last; ++i) {
-      const std::uint64_t w = overlap(i, j, width, tw);
-      if (w > 0) {
-        shares_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j),
-                           static_cast<std::uint32_t>(w)});
-      }
+    const std::uint64_t start = j * width;
+    const std::uint64_t end = (j + 1) * width;
+    const std::uint64_t first = start / tw;
+    const std::uint64_t last = (end - 1) / tw;
+    Cover& c = covers_[j];
+    c.lead = static_cast<std::uint32_t>(first);
+    if (first == last) {
+      c.leadWeight = width;
+      c.wholeBegin = c.wholeEnd = c.lead + 1;
+      continue;
     }
+    c.leadWeight = static_cast<std::uint32_t>((first + 1) * tw - start);
+    c.wholeBegin = static_cast<std::uint32_t>(first + 1);
+    c.wholeEnd = static_cast<std::uint32_t>(last);
+    c.trail = static_cast<std::uint32_t>(last);
+    c.trailWeight = static_cast<std::uint32_t>(end - last * tw);
   }
   rowSums_.assign(tw * 3, 0);
   sums_.assign(tw * static_cast<std::uint64_t>(target_.height) * 3, 0);
   return true;
 }
 
-void AreaScaler::row(std::uint32_t y, std::span<const Pixel> pixels) {
-  if (y >= sourceHeight_ || pixels.size() < sourceWidth_) return;
-  std::fill(rowSums_.begin(), rowSums_.end(), 0);
-  for (const Share& share : shares_) {
-    const Pixel p = pixels[share.source];
-    std::uint64_t* sum = &rowSums_[share.target * 3];
-    sum[0] += std::uint64_t{share.weight} * ((p >> 16) & 0xFF);
-    sum[1] += std::uint64_t{share.weight} * ((p >> 8) & 0xFF);
-    sum[2] += std::uint64_t{share.weight} * (p & 0xFF);
+void AreaScaler::row(std::uint32_t y, std::span<const Pixel> pixels) { framedRows(y, 1, 0, 0, pixels, 0); }
+
+void AreaScaler::framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
+                            std::span<const Pixel> pixels, std::uint32_t after) {
+  if (count == 0 || first >= sourceHeight_ || count > sourceHeight_ - first ||
+      std::uint64_t{before} + pixels.size() + after < sourceWidth_) {
+    return;
   }
-  const std::uint64_t th = static_cast<std::uint64_t>(target_.height);
+  foldRow(colour, before, pixels);
+  addRows(first, count);
+}
+
+void AreaScaler::foldRow(Pixel colour, std::uint32_t before, std::span<const Pixel> pixels) {
+  const std::uint64_t a = before;
+  const std::uint64_t b = before + pixels.size();
+  const auto pixelAt = [&](std::uint32_t i) { return i >= a && i < b ? pixels[i - a] : colour; };
+  const auto tw = static_cast<std::uint64_t>(target_.width);
+  for (std::size_t j = 0; j < covers_.size(); ++j) {
+    const Cover& c = covers_[j];
+    ChannelSums edges;
+    edges.add(pixelAt(c.lead), c.leadWeight);
+    if (c.trailWeight != 0) edges.add(pixelAt(c.trail), c.trailWeight);
+    // The whole columns: those among `pixels` summed, the rest `colour`.
+    const std::uint64_t lo = std::max<std::uint64_t>(c.wholeBegin, a);
+    const std::uint64_t hi = std::min<std::uint64_t>(c.wholeEnd, b);
+    ChannelSums whole;
+    std::uint64_t literal = 0;
+    if (lo < hi) {
+      literal = hi - lo;
+      whole = sumPixels(&pixels[lo - a], literal);
+    }
+    whole.add(colour, c.wholeEnd - c.wholeBegin - literal);
+    std::uint64_t* sum = &rowSums_[j * 3];
+    sum[0] = edges.r + tw * whole.r;
+    sum[1] = edges.g + tw * whole.g;
+    sum[2] = edges.b + tw * whole.b;
+  }
+}
+
+void AreaScaler::addRows(std::uint32_t first, std::uint32_t count) {
+  const auto th = static_cast<std::uint64_t>(target_.height);
+  const std::uint64_t end = std::uint64_t{first} + count;
   const std::uint64_t tw3 = rowSums_.size();
-  const std::uint64_t first = std::uint64_t{y} * th / sourceHeight_;
-  const std::uint64_t last = ((std::uint64_t{y} + 1) * th - 1) / sourceHeight_;
-  for (std::uint64_t r = first; r <= last && r < th; ++r) {
-    const std::uint64_t wy = overlap(y, r, sourceHeight_, th);
+  const std::uint64_t firstRow = std::uint64_t{first} * th / sourceHeight_;
+  const std::uint64_t lastRow = std::min((end * th - 1) / sourceHeight_, th - 1);
+  for (std::uint64_t r = firstRow; r <= lastRow; ++r) {
+    const std::uint64_t wy = overlap(first, end, r, sourceHeight_, th);
     std::uint64_t* sums = &sums_[r * tw3];
     for (std::uint64_t k = 0; k < tw3; ++k) sums[k] += wy * rowSums_[k];
   }

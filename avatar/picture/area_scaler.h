@@ -17,23 +17,37 @@ class AreaScaler final : public RowSink {
   // Refuses a source beyond the picture limits or a target beyond the box limit.
   bool begin(std::uint32_t width, std::uint32_t height) override;
   void row(std::uint32_t y, std::span<const Pixel> pixels) override;
+  // Time by the box and by `pixels`, whatever `count`, `before` and `after` are.
+  void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
+                  std::span<const Pixel> pixels, std::uint32_t after) override;
 
   // The target image; valid once every row has arrived.
   StillImage take() const;
 
  private:
-  // A source column's share of one target column, in units where a source
-  // pixel is target-width wide and a target pixel source-width wide.
-  struct Share {
-    std::uint32_t source;
-    std::uint32_t target;
-    std::uint32_t weight;
+  // The source columns under one target column, in units where a source pixel
+  // is target-width wide and a target pixel source-width wide: the first
+  // column (partly covered, or the only one), the columns wholly inside, each
+  // of weight target-width, and the last, partly covered one.
+  struct Cover {
+    std::uint32_t lead = 0;
+    std::uint32_t leadWeight = 0;
+    std::uint32_t wholeBegin = 0;
+    std::uint32_t wholeEnd = 0;
+    std::uint32_t trail = 0;
+    std::uint32_t trailWeight = 0;
   };
+
+  // One row made of `before` pixels of `colour`, `pixels`, then `colour`
+  // again, folded to target columns into rowSums_.
+  void foldRow(Pixel colour, std::uint32_t before, std::span<const Pixel> pixels);
+  // Adds rowSums_ for source rows first .. first + count - 1 to the target rows.
+  void addRows(std::uint32_t first, std::uint32_t count);
 
   Size target_;
   std::uint32_t sourceWidth_ = 0;
   std::uint32_t sourceHeight_ = 0;
-  std::vector<Share> shares_;
+  std::vector<Cover> covers_;
   std::vector<std::uint64_t> rowSums_;  // one source row folded to target columns, 3 per pixel
   std::vector<std::uint64_t> sums_;     // weighted channel sums of every target pixel, 3 per pixel
 };

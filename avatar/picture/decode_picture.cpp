@@ -18,7 +18,7 @@ namespace {
 template <typename Scaler>
 DecodedPicture decodeScaled(ByteSpan bytes, PictureKind kind, Size box) {
   Scaler scaler(box);
-  if (decodeStill(bytes, kind, scaler) != DecodeStatus::Ok) return {};
+  if (decodeStill(bytes, kind, scaler, box) != DecodeStatus::Ok) return {};
   return scaler.take();
 }
 
@@ -35,10 +35,10 @@ std::string_view toString(DecodeStatus status) {
   return "?";
 }
 
-DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink) {
+DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink, Size box) {
   switch (kind) {
     case PictureKind::Bmp: return decodeBmp(bytes, sink);
-    case PictureKind::Jpeg: return decodeJpeg(bytes, sink);
+    case PictureKind::Jpeg: return decodeJpeg(bytes, sink, box);
     case PictureKind::Pcx8:
     case PictureKind::Pcx1: return decodePcx(bytes, sink);
     case PictureKind::Gif: return isGifStill(bytes) ? decodeGifStill(bytes, sink) : DecodeStatus::Unsupported;

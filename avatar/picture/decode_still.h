@@ -7,6 +7,9 @@
 namespace moxilo {
 
 // Unsupported for the kinds that are no still picture (ICO, CUR, an animated GIF).
-DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink);
+// With a `box` the sink may get a smaller picture that still holds enough
+// detail to be scaled to the box (a JPEG scaled while it is decoded); without
+// one it gets the picture at full size.
+DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink, Size box = {});
 
 }  // namespace moxilo

@@ -27,12 +27,27 @@ std::string_view toString(DecodeStatus status);
 
 // Receives a picture's rows as a decoder produces them. begin() comes first,
 // once; it may refuse the size. Then every row index 0..height-1 arrives exactly
-// once, in any order (a BMP streams bottom-up, an interlaced GIF in passes).
+// once, by row() or framedRows(), in any order (a BMP streams bottom-up, an
+// interlaced GIF in passes).
 class RowSink {
  public:
   virtual ~RowSink() = default;
   virtual bool begin(std::uint32_t width, std::uint32_t height) = 0;
   virtual void row(std::uint32_t y, std::span<const Pixel> pixels) = 0;
+
+  // Rows first .. first + count - 1, all alike: `before` pixels of `colour`,
+  // then `pixels`, then `after` pixels of `colour` (the three add up to the
+  // width). Parts of a picture that no data describes, such as the screen
+  // around a GIF image or the rows below damaged data, come this way, so that
+  // a sink that scales can add them in time by its box, not by the picture.
+  // This one spells the rows out and hands them to row().
+  virtual void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
+                          std::span<const Pixel> pixels, std::uint32_t after);
+
+  // Whole rows of one colour.
+  void fillRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t width) {
+    framedRows(first, count, colour, width, {}, 0);
+  }
 };
 
 // How a picture is brought to the box's size: area averaging (halftone) on

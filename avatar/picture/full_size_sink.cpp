@@ -21,4 +21,17 @@ void FullSizeSink::row(std::uint32_t y, std::span<const Pixel> pixels) {
   std::copy_n(pixels.begin(), width, image_.pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
 }
 
+void FullSizeSink::framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
+                              std::span<const Pixel> pixels, std::uint32_t after) {
+  const auto width = static_cast<std::uint64_t>(image_.size.width);
+  const auto height = static_cast<std::uint32_t>(image_.size.height);
+  if (first >= height || count > height - first || before + pixels.size() + after < width) return;
+  const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>(pixels.size(), width - std::min<std::uint64_t>(before, width)));
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const auto out = image_.pixels.begin() + static_cast<std::ptrdiff_t>((first + k) * width);
+    std::fill_n(out, width, colour);
+    std::copy_n(pixels.begin(), shown, out + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(before, width)));
+  }
+}
+
 }  // namespace moxilo

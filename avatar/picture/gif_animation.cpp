@@ -38,9 +38,19 @@ struct GifAnimation::State {
   std::vector<Pixel> canvas;
   int frameCount = 0;
   GifFrame current;
-  // What lay under the current frame, kept while its disposal asks for it.
-  Clip underClip;
+  // What lay under the rows the current frame drew, kept while its disposal
+  // asks for it: `underLeft` and `underWidth` on each canvas row of `underRows`.
+  std::uint32_t underLeft = 0;
+  std::uint32_t underWidth = 0;
+  std::vector<std::uint32_t> underRows;
   std::vector<Pixel> under;
+  // Per canvas row, the columns that frames have covered so far; the canvas
+  // around them is still white.
+  struct Span {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+  };
+  std::vector<Span> covered;
 
   void draw(const GifFrame& frame);
   void takeOff();
@@ -50,44 +60,46 @@ struct GifAnimation::State {
 // image data (cut short, or an LZW code that makes no sense) draws the rows
 // decoded before the damage and leaves the rest of the frame's area as it was.
 // Either way the frame's delay and disposal apply as usual.
+// A frame's pixels past the decoding limit are not decoded at all; damaged
+// image data (cut short, or an LZW code that makes no sense) draws the rows
+// decoded before the damage and leaves the rest of the frame's area as it was.
+// Either way the frame's delay and disposal apply as usual. Only the rows that
+// the data yields are touched (saved, drawn, marked as covered), so a frame
+// costs in proportion to its data, not to the area it claims.
 void GifAnimation::State::draw(const GifFrame& frame) {
   current = frame;
   const Clip clip = clipFrame(frame, screen.size);
   const auto canvasWidth = static_cast<std::size_t>(screen.size.width);
-  underClip = {};
+  underRows.clear();
   under.clear();
+  underLeft = clip.left;
+  underWidth = clip.width;
   if (clip.width == 0 || clip.height == 0) return;
-  if (frame.disposal == GifDisposal::RestoreUnder) {
-    underClip = clip;
-    under.resize(std::size_t{clip.width} * clip.height);
-    for (std::uint32_t y = 0; y < clip.height; ++y) {
-      const Pixel* from = &canvas[(clip.top + y) * canvasWidth + clip.left];
-      std::copy(from, from + clip.width, &under[std::size_t{y} * clip.width]);
-    }
-  }
   if (std::uint64_t{frame.width} * frame.height > kMaxCanvasPixels) return;
 
+  const bool keepUnder = frame.disposal == GifDisposal::RestoreUnder;
   const GifPalette palette = gifPalette(frame);
-  GifFrameDecoder decoder(bytes, frame);
-  const std::uint32_t canvasHeight = static_cast<std::uint32_t>(screen.size.height);
-  for (std::uint32_t i = 0; i < frame.height; ++i) {
-    const std::uint32_t y = frame.top + gifRowAt(frame, i);
-    if (y >= canvasHeight && !frame.interlaced) break;
-    const auto indices = decoder.nextRow();
-    if (indices.empty()) break;
-    if (y >= canvasHeight) continue;
-    drawGifRow(std::span(&canvas[y * canvasWidth + clip.left], clip.width), indices, palette);
-  }
+  forEachGifRow(bytes, frame, static_cast<std::uint32_t>(screen.size.height),
+                [&](std::uint32_t y, std::span<const std::uint8_t> indices) {
+                  const std::span<Pixel> line(&canvas[y * canvasWidth + clip.left], clip.width);
+                  if (keepUnder) {
+                    underRows.push_back(y);
+                    under.insert(under.end(), line.begin(), line.end());
+                  }
+                  drawGifRow(line, indices, palette);
+                  Span& c = covered[y];
+                  c = c.begin == c.end ? Span{clip.left, clip.left + clip.width}
+                                       : Span{std::min(c.begin, clip.left), std::max(c.end, clip.left + clip.width)};
+                });
 }
 
 void GifAnimation::State::takeOff() {
   const auto canvasWidth = static_cast<std::size_t>(screen.size.width);
-  for (std::uint32_t y = 0; y < underClip.height; ++y) {
-    const Pixel* from = &under[std::size_t{y} * underClip.width];
-    std::copy(from, from + underClip.width,
-              &canvas[(underClip.top + y) * canvasWidth + underClip.left]);
+  for (std::size_t k = 0; k < underRows.size(); ++k) {
+    const Pixel* from = &under[k * underWidth];
+    std::copy(from, from + underWidth, &canvas[underRows[k] * canvasWidth + underLeft]);
   }
-  underClip = {};
+  underRows.clear();
   under.clear();
 }
 
@@ -109,6 +121,7 @@ std::unique_ptr<GifAnimation> GifAnimation::create(ByteSpan bytes) {
     ++state->frameCount;
   }
   state->canvas.assign(width * height, kWhite);
+  state->covered.assign(height, {});
   state->draw(*first);
   return std::unique_ptr<GifAnimation>(new GifAnimation(std::move(state)));
 }
@@ -120,6 +133,27 @@ int GifAnimation::frameCount() const { return state_->frameCount; }
 Size GifAnimation::size() const { return state_->screen.size; }
 std::span<const Pixel> GifAnimation::canvas() const { return state_->canvas; }
 int GifAnimation::currentDelayMs() const { return state_->current.delayMs; }
+
+bool GifAnimation::drawCanvas(RowSink& sink) const {
+  const State& s = *state_;
+  const auto width = static_cast<std::uint32_t>(s.screen.size.width);
+  const auto height = static_cast<std::uint32_t>(s.screen.size.height);
+  if (!sink.begin(width, height)) return false;
+  for (std::uint32_t y = 0; y < height;) {
+    const State::Span c = s.covered[y];
+    if (c.begin != c.end) {
+      const auto line = std::span(s.canvas).subspan(std::size_t{y} * width + c.begin, c.end - c.begin);
+      sink.framedRows(y, 1, kWhite, c.begin, line, width - c.end);
+      ++y;
+      continue;
+    }
+    std::uint32_t end = y + 1;
+    while (end < height && s.covered[end].begin == s.covered[end].end) ++end;
+    sink.fillRows(y, end - y, kWhite, width);
+    y = end;
+  }
+  return true;
+}
 
 int GifAnimation::advance() {
   State& s = *state_;

@@ -26,6 +26,10 @@ class GifAnimation {
   // The canvas as it stands after the current frame: size().width *
   // size().height pixels, top-down, 0x00RRGGBB.
   std::span<const Pixel> canvas() const;
+  // Hands the canvas to `sink` (begin() included): the part that frames have
+  // covered as pixels, the white around it as runs. False when the sink
+  // refuses the size.
+  bool drawCanvas(RowSink& sink) const;
   // How long the current frame stays, in milliseconds (a delay of 0 means 50).
   int currentDelayMs() const;
 

@@ -40,34 +40,28 @@ DecodeStatus decodeGifStill(ByteSpan bytes, RowSink& sink) {
   }
   if (!sink.begin(width, height)) return DecodeStatus::OverLimit;
 
-  const std::vector<Pixel> white(width, kWhite);
-  std::vector<bool> sent(height, false);
-  auto send = [&](std::uint32_t y, std::span<const Pixel> pixels) {
-    sink.row(y, pixels);
-    sent[y] = true;
-  };
-  const std::uint32_t top = frame->top < height ? frame->top : height;
-  for (std::uint32_t y = 0; y < top; ++y) send(y, white);
-
+  // Only the image's rows carry data, and only its visible part of each; the
+  // white around it and the rows it leaves out go to the sink as runs.
+  std::vector<bool> drawn(height, false);
   if (frame->left < width) {
     const GifPalette palette = gifPalette(*frame);
-    std::vector<Pixel> row(width);
-    const std::span<Pixel> visible = std::span(row).subspan(frame->left);
-    GifFrameDecoder decoder(bytes, *frame);
-    for (std::uint32_t i = 0; i < frame->height; ++i) {
-      const std::uint32_t y = frame->top + gifRowAt(*frame, i);
-      // Rows come top-down when not interlaced: none further down is visible.
-      if (y >= height && !frame->interlaced) break;
-      const auto indices = decoder.nextRow();
-      if (indices.empty()) break;
-      if (y >= height) continue;
-      std::ranges::copy(white, row.begin());
-      drawGifRow(visible, indices, palette);
-      send(y, row);
-    }
+    const std::uint32_t left = frame->left;
+    const std::uint32_t shown = std::min(frame->width, width - left);
+    std::vector<Pixel> row(shown);
+    forEachGifRow(bytes, *frame, height, [&](std::uint32_t y, std::span<const std::uint8_t> indices) {
+      for (std::uint32_t x = 0; x < shown; ++x) {
+        const Pixel p = palette[indices[x]];
+        row[x] = p == kGifTransparent ? kWhite : p;
+      }
+      sink.framedRows(y, 1, kWhite, left, row, width - left - shown);
+      drawn[y] = true;
+    });
   }
-  for (std::uint32_t y = 0; y < height; ++y) {
-    if (!sent[y]) send(y, white);
+  for (std::uint32_t y = 0; y < height;) {
+    const std::uint32_t end = static_cast<std::uint32_t>(
+        std::find(drawn.begin() + y, drawn.end(), !drawn[y]) - drawn.begin());
+    if (!drawn[y]) sink.fillRows(y, end - y, kWhite, width);
+    y = end;
   }
   return DecodeStatus::Ok;
 }

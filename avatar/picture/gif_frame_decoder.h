@@ -48,6 +48,23 @@ class GifFrameDecoder {
   std::vector<std::uint8_t> row_;
 };
 
+// Decodes the rows of a frame that land on a canvas `canvasHeight` rows high
+// and calls draw(canvasRow, indices) for each, in the data's order, until the
+// data is damaged or ends. `indices` holds the frame's whole width.
+template <typename Draw>
+void forEachGifRow(ByteSpan bytes, const GifFrame& frame, std::uint32_t canvasHeight, Draw draw) {
+  if (frame.top >= canvasHeight) return;
+  GifFrameDecoder decoder(bytes, frame);
+  for (std::uint32_t i = 0; i < frame.height; ++i) {
+    const std::uint32_t y = frame.top + gifRowAt(frame, i);
+    // Rows come top-down when not interlaced: none further down is visible.
+    if (y >= canvasHeight && !frame.interlaced) break;
+    const std::span<const std::uint8_t> indices = decoder.nextRow();
+    if (indices.empty()) break;
+    if (y < canvasHeight) draw(y, indices);
+  }
+}
+
 // Draws a row of indices onto a canvas row: `canvasRow` starts at the frame's
 // left edge and is already clipped to the canvas; transparent pixels are left.
 inline void drawGifRow(std::span<Pixel> canvasRow, std::span<const std::uint8_t> indices,

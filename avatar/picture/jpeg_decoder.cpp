@@ -1,7 +1,9 @@
 #include "avatar/picture/jpeg_decoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
+#include <span>
 #include <cstddef>
 #include <cstdio>  // jpeglib.h uses FILE
 #include <vector>
@@ -16,7 +18,8 @@ namespace moxilo {
 namespace {
 
 // The library's default error exit ends the process; ours jumps back to the
-// decode call. Warnings (corrupt or missing data) are counted but not printed.
+// decode call. Warnings are not printed; the one that says the image data has
+// ended is noted.
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf escape;
@@ -32,8 +35,6 @@ struct ErrorManager {
   }
   std::longjmp(errors->escape, 1);
 }
-
-void ignoreMessage(j_common_ptr) {}
 
 // Called between the library's units of work; input_scan_number counts the
 // scans read so far.
@@ -57,19 +58,45 @@ void invertedCmykToPixels(const JSAMPLE* cmyk, Pixel* out, JDIMENSION width) {
   }
 }
 
+// Where the image data ended early: the bytes ran out (the memory source then
+// makes up an end marker), or the data hit a marker where no restart can
+// follow. From there on the library decodes every block of a single-scan
+// Huffman file from zero coefficients.
+struct EndWatch {
+  bool ended = false;
+  JDIMENSION inputRowAtEnd = 0;  // the iMCU row being read at the end
+};
+
+void noteWarning(j_common_ptr cinfo, int level) {
+  auto* watch = static_cast<EndWatch*>(cinfo->client_data);
+  const int code = cinfo->err->msg_code;
+  if (level >= 0 || watch == nullptr || watch->ended) return;
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && decompress->restart_interval == 0)) {
+    watch->ended = true;
+    watch->inputRowAtEnd = decompress->input_iMCU_row;
+  }
+}
+
+bool uniform(std::span<const Pixel> row) {
+  return std::all_of(row.begin(), row.end(), [&](Pixel p) { return p == row.front(); });
+}
+
 // Everything that may be live when the library jumps out of a call: kept out
 // of the frame that calls setjmp so no local is left indeterminate.
 struct Decode {
   jpeg_decompress_struct cinfo{};
   ErrorManager errors;
   jpeg_progress_mgr progress{};
+  EndWatch watch;
+  Pixel lastColour = 0;
   std::vector<Pixel> row;
   std::vector<JSAMPLE> cmykRow;
 
   Decode() {
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = exitOnError;
-    errors.pub.output_message = ignoreMessage;
+    errors.pub.emit_message = noteWarning;
     jpeg_create_decompress(&cinfo);
   }
   ~Decode() { jpeg_destroy_decompress(&cinfo); }
@@ -77,12 +104,21 @@ struct Decode {
   Decode& operator=(const Decode&) = delete;
 };
 
-DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink) {
+// The numerator M of the scale M/8: the smallest that keeps `side` at least
+// kJpegDetailPerBox times `boxSide` (the library rounds scaled sides up).
+unsigned scaleFor(std::uint64_t side, std::uint64_t boxSide) {
+  unsigned m = 1;
+  while (m < 8 && (side * m + 7) / 8 < kJpegDetailPerBox * boxSide) ++m;
+  return m;
+}
+
+DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   cinfo.mem->max_memory_to_use = kMaxJpegWorkingMemory;
   d.progress.progress_monitor = limitScans;
   cinfo.progress = &d.progress;
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  cinfo.client_data = &d.watch;
   d.errors.status = DecodeStatus::Corrupt;
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return DecodeStatus::Truncated;
 
@@ -95,11 +131,23 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink) {
   // conversion; greyscale comes out as equal red, green and blue.
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
 
-  if (!sink.begin(width, height)) return DecodeStatus::OverLimit;
+  if (box.width > 0 && box.height > 0) {
+    cinfo.scale_num = std::max(scaleFor(width, static_cast<std::uint64_t>(box.width)),
+                               scaleFor(height, static_cast<std::uint64_t>(box.height)));
+    cinfo.scale_denom = 8;
+  }
+  jpeg_calc_output_dimensions(&cinfo);
+  if (!sink.begin(cinfo.output_width, cinfo.output_height)) return DecodeStatus::OverLimit;
   jpeg_start_decompress(&cinfo);
   d.row.resize(cinfo.output_width);
   if (cmyk) d.cmykRow.resize(std::size_t{cinfo.output_width} * 4);
   JSAMPROW buffer = cmyk ? d.cmykRow.data() : reinterpret_cast<JSAMPROW>(d.row.data());
+  // Data that ends early: two iMCU rows past the end the rows of a single-scan
+  // Huffman file are all one colour. Once a whole iMCU row of them has come
+  // out alike, the rest of the picture goes to the sink as a run of it.
+  const bool canRunOut = !cinfo.progressive_mode && !cinfo.arith_code && !jpeg_has_multiple_scans(&cinfo);
+  const JDIMENSION rowsPerIMcu = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+  JDIMENSION alike = 0;
   while (cinfo.output_scanline < cinfo.output_height) {
     const JDIMENSION y = cinfo.output_scanline;
     if (jpeg_read_scanlines(&cinfo, &buffer, 1) != 1) return DecodeStatus::Truncated;
@@ -109,23 +157,31 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink) {
       for (Pixel& p : d.row) p &= 0x00FFFFFFu;  // the library fills the X byte with 0xFF
     }
     sink.row(y, d.row);
+    if (!canRunOut || !d.watch.ended || y < (d.watch.inputRowAtEnd + 2) * rowsPerIMcu) continue;
+    alike = !uniform(d.row) ? 0 : alike > 0 && d.row.front() == d.lastColour ? alike + 1 : 1;
+    d.lastColour = d.row.front();
+    if (alike >= rowsPerIMcu && y + 1 < cinfo.output_height) {
+      sink.fillRows(y + 1, cinfo.output_height - y - 1, d.lastColour, cinfo.output_width);
+      jpeg_abort_decompress(&cinfo);
+      return DecodeStatus::Ok;
+    }
   }
   jpeg_finish_decompress(&cinfo);
   return DecodeStatus::Ok;
 }
 
-DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink) {
+DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   if (setjmp(d.errors.escape) != 0) return d.errors.status;
-  return run(d, bytes, sink);
+  return run(d, bytes, sink, box);
 }
 
 }  // namespace
 
-DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink) {
+DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box) {
   if (bytes.empty()) return DecodeStatus::Truncated;
   if (bytes.size() > ULONG_MAX) return DecodeStatus::OverLimit;  // the source takes an unsigned long
   Decode d;
-  return guardedRun(d, bytes, sink);
+  return guardedRun(d, bytes, sink, box);
 }
 
 }  // namespace moxilo

@@ -1,6 +1,8 @@
 #pragma once
-// JPEG pictures through libjpeg's scanline interface: decoded in full (never
-// DCT-scaled) and handed to a RowSink row by row, so no full-size image is held.
+// JPEG pictures through libjpeg's scanline interface, handed to a RowSink row
+// by row, so no full-size image is held. For a box much smaller than the
+// picture the library scales in the DCT domain, so only a few times the box's
+// pixels are ever made.
 #include <cstddef>
 
 #include "avatar/picture/decoded_picture.h"
@@ -20,6 +22,13 @@ inline constexpr long kMaxJpegWorkingMemory = 256L * 1024 * 1024;
 // as image data that ends early) do not abort, the rest of the image is grey.
 // Progressive files of more than kMaxJpegScans scans and images past the
 // picture limits are refused before the costly work starts.
-DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink);
+//
+// With a `box`, the picture is decoded at the smallest of the library's scales
+// M/8 that keeps it at least kJpegDetailPerBox times the box on each axis, about
+// 8 times (a 6000 x 4000 photo at 1/4 for a 136 x 130 box); the area average of
+// that is within 1 per channel of the full decode's. Without a box, or when no
+// scale is that small, the picture is decoded at full size.
+inline constexpr int kJpegDetailPerBox = 7;
+DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box = {});
 
 }  // namespace moxilo

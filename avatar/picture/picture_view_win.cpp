@@ -75,15 +75,7 @@ ScaleMode displayScaleMode(HWND window) {
 template <typename Scaler>
 StillImage scaleWith(const GifAnimation& animation, Size box) {
   Scaler scaler(box);
-  const Size size = animation.size();
-  if (!scaler.begin(static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height))) {
-    return {};
-  }
-  const std::span<const Pixel> canvas = animation.canvas();
-  const auto width = static_cast<std::size_t>(size.width);
-  for (int y = 0; y < size.height; ++y) {
-    scaler.row(static_cast<std::uint32_t>(y), canvas.subspan(static_cast<std::size_t>(y) * width, width));
-  }
+  if (!animation.drawCanvas(scaler)) return {};
   return scaler.take();
 }
 

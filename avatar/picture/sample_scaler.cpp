@@ -30,13 +30,23 @@ bool SampleScaler::begin(std::uint32_t width, std::uint32_t height) {
   return true;
 }
 
-void SampleScaler::row(std::uint32_t y, std::span<const Pixel> pixels) {
-  if (y >= sourceHeight_ || pixels.size() < sourceWidth_) return;
-  const auto [first, last] = std::equal_range(sourceRow_.begin(), sourceRow_.end(), y);
+void SampleScaler::row(std::uint32_t y, std::span<const Pixel> pixels) { framedRows(y, 1, 0, 0, pixels, 0); }
+
+void SampleScaler::framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
+                              std::span<const Pixel> pixels, std::uint32_t after) {
+  if (count == 0 || first >= sourceHeight_ || count > sourceHeight_ - first ||
+      std::uint64_t{before} + pixels.size() + after < sourceWidth_) {
+    return;
+  }
+  const auto firstRow = std::lower_bound(sourceRow_.begin(), sourceRow_.end(), first);
+  const auto endRow = std::lower_bound(firstRow, sourceRow_.end(), std::uint64_t{first} + count);
   const std::size_t tw = sourceColumn_.size();
-  for (auto r = first; r != last; ++r) {
+  for (auto r = firstRow; r != endRow; ++r) {
     Pixel* out = &pixels_[static_cast<std::size_t>(r - sourceRow_.begin()) * tw];
-    for (std::size_t j = 0; j < tw; ++j) out[j] = pixels[sourceColumn_[j]];
+    for (std::size_t j = 0; j < tw; ++j) {
+      const std::uint64_t x = sourceColumn_[j];
+      out[j] = x >= before && x - before < pixels.size() ? pixels[x - before] : colour;
+    }
   }
 }
 

@@ -238,6 +238,47 @@ TEST(JpegDecoder, DamagedFiles) {
   }
 }
 
+// A file whose data ends early and whose header claims 60000 rows: the rows
+// past the end are all one colour, as djpeg makes them, and only a few iMCU
+// rows of them are decoded; the rest reach the sink as one run.
+TEST(JpegDecoder, RowsAfterTheDataEndsComeAsARun) {
+  const ByteBuffer good = encodeJpeg({64, 64, Colours::YCbCr, {}});
+  const std::uint8_t sofMarker[] = {0xFF, 0xC0};
+  const auto sof = std::search(good.begin(), good.end(), std::begin(sofMarker), std::end(sofMarker));
+  ASSERT_NE(sof, good.end());
+  ByteBuffer bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * 3 / 4));
+  const auto sofAt = static_cast<std::size_t>(sof - good.begin());
+  bytes[sofAt + 5] = 60000 >> 8;
+  bytes[sofAt + 6] = 60000 & 0xFF;
+  struct Counting final : RowSink {
+    bool begin(std::uint32_t, std::uint32_t height) override {
+      image.pixels.assign(std::size_t{64} * height, 0x12345678);
+      return true;
+    }
+    void row(std::uint32_t y, std::span<const Pixel> pixels) override {
+      ++rows;
+      std::copy_n(pixels.begin(), 64, image.pixels.begin() + y * 64);
+    }
+    void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
+                    std::span<const Pixel> pixels, std::uint32_t after) override {
+      ++runs;
+      EXPECT_EQ(before + pixels.size() + after, 64u);
+      std::fill_n(image.pixels.begin() + first * 64, std::size_t{count} * 64, colour);
+    }
+    StillImage image;
+    int rows = 0;
+    int runs = 0;
+  } sink;
+  ASSERT_EQ(decodeJpeg(bytes, sink), DecodeStatus::Ok);
+  EXPECT_EQ(sink.runs, 1);
+  // The 64 rows of the file and at most four 16-row iMCU rows past them.
+  EXPECT_LE(sink.rows, 64 + 4 * 16);
+  sink.image.size = {64, 60000};
+  const StillImage want = readPnmFrom("djpeg -pnm '" + writeTemp("runs-out.jpg", bytes).string() + "'");
+  ASSERT_EQ(want.pixels.size(), sink.image.pixels.size());
+  EXPECT_TRUE(want.pixels == sink.image.pixels);
+}
+
 TEST(JpegDecoder, ProgressiveScanLimit) {
   for (const int scans : {kMaxJpegScans, kMaxJpegScans + 1}) {
     const ByteBuffer bytes = encodeJpeg({16, 16, Colours::YCbCr, progressiveScans(scans)});

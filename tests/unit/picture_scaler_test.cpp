@@ -120,6 +120,44 @@ TEST(PictureSampleScaler, DropsAndRepeatsByCentre) {
   }
 }
 
+// Rows handed over as runs around a stretch of pixels give exactly what the
+// same rows spelled out give.
+template <typename Scaler>
+void expectFramedRowsAsSpelledOut(std::mt19937& random, Size from, Size to) {
+  Scaler framed(to);
+  Scaler spelled(to);
+  ASSERT_TRUE(framed.begin(from.width, from.height));
+  ASSERT_TRUE(spelled.begin(from.width, from.height));
+  const auto width = static_cast<std::uint32_t>(from.width);
+  std::uint32_t y = 0;
+  while (y < static_cast<std::uint32_t>(from.height)) {
+    const std::uint32_t count = std::min<std::uint32_t>(1 + random() % 4, from.height - y);
+    const std::uint32_t before = random() % (width + 1);
+    const std::uint32_t literal = random() % (width - before + 1);
+    const Pixel colour = random() & 0xFFFFFF;
+    std::vector<Pixel> pixels(literal);
+    for (Pixel& p : pixels) p = random() & 0xFFFFFF;
+    framed.framedRows(y, count, colour, before, pixels, width - before - literal);
+    std::vector<Pixel> row(width, colour);
+    std::copy(pixels.begin(), pixels.end(), row.begin() + before);
+    for (std::uint32_t k = 0; k < count; ++k) spelled.row(y + k, row);
+    y += count;
+  }
+  EXPECT_EQ(framed.take().pixels, spelled.take().pixels) << from.width << "x" << from.height << " to " << to.width
+                                                         << "x" << to.height;
+}
+
+TEST(PictureScalers, FramedRowsGiveWhatSpelledOutRowsGive) {
+  std::mt19937 random(11);
+  const std::pair<Size, Size> sizes[] = {
+      {{17, 13}, {5, 4}}, {{5, 4}, {17, 13}}, {{300, 200}, {136, 130}}, {{7, 90}, {3, 5}}, {{1, 1}, {4, 2}},
+  };
+  for (const auto& [from, to] : sizes) {
+    expectFramedRowsAsSpelledOut<AreaScaler>(random, from, to);
+    expectFramedRowsAsSpelledOut<SampleScaler>(random, from, to);
+  }
+}
+
 TEST(PictureScalers, RefuseSizesPastTheLimits) {
   const std::pair<std::pair<std::uint32_t, std::uint32_t>, Size> cases[] = {
       {{kMaxPictureSide + 1, 1}, {136, 130}},
