@@ -49,7 +49,7 @@ echo "fuzzing $name for $seconds s; log: $session/fuzz.log"
 status=0
 nice -n 19 "$fuzzer" -timeout=1 -rss_limit_mb=2048 -max_total_time="$seconds" -print_final_stats=1 \
   -artifact_prefix="$session/findings/" "$@" "$session/corpus" "${extra[@]}" >"$session/fuzz.log" 2>&1 || status=$?
-grep -E '^#[0-9]+ +(INITED|DONE)' "$session/fuzz.log" || true
+grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)' "$session/fuzz.log" || true
 grep -E '^stat::' "$session/fuzz.log" || true
 
 if [ "$merge" -eq 1 ]; then
@@ -61,7 +61,7 @@ if [ "$merge" -eq 1 ]; then
   mkdir -p "$seeds"
   cp "$fresh"/* "$seeds/"
   echo "$seeds: $(find "$seeds" -type f | wc -l) files, $(du -sb --apparent-size "$seeds" | cut -f1) bytes"
-  nice -n 19 "$fuzzer" -runs=0 "$seeds" 2>&1 | grep -E '^#[0-9]+ +(INITED|DONE)' || true
+  nice -n 19 "$fuzzer" -runs=0 "$seeds" 2>&1 | grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)' || true
 fi
 
 echo "corpus: $(find "$session/corpus" -type f | wc -l) files;" \
