@@ -2,13 +2,14 @@
 # A fuzzing session, a developer tool (the test suite only replays the seeds):
 # builds the fuzz preset and runs the fuzzer NAME for SECONDS (600 unless
 # given), at the lowest priority, over a scratch copy of its seed corpus
-# fuzz/corpus/NAME and, read-only, the generated picture corpus (picture
-# fuzzers) or the 33 skins (the skin fuzzer). An input that runs over a second
+# fuzz/corpus/NAME and, read-only, the generated picture corpus and every
+# picture fuzzer's seeds (picture fuzzers) or the 33 skins (the skin fuzzer). An input that runs over a second
 # or needs over 2 GB is a finding, like a crash or a broken invariant.
 # Everything stays in build/fuzz/sessions/NAME: the grown corpus, findings/
 # and fuzz.log; the closing lines give the session's counts.
 # With --merge, the committed seed corpus is then remade: the fewest inputs, the
-# smallest first, that reach every feature the old seeds and the session reached.
+# smallest first, that reach every feature that the old seeds, the session and
+# the read-only seeds reached, from inputs under 64 KB.
 # Further arguments go to libFuzzer (e.g. -max_len=4096).
 # Usage: tools/fuzz.sh [--merge] NAME [SECONDS] [LIBFUZZER_ARGS...]
 set -euo pipefail
@@ -40,7 +41,7 @@ case "$name" in
     if [ ! -f build/fuzz/picture-corpus/manifest.tsv ]; then
       bash tools/make_picture_corpus.sh build/fuzz/picture-corpus >/dev/null
     fi
-    extra=(build/fuzz/picture-corpus) ;;
+    extra=(build/fuzz/picture-corpus fuzz/corpus/picture_*) ;;
   skin_*)
     extra=(resources/skins) ;;
 esac
@@ -53,10 +54,12 @@ grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)' "$session/fuzz.log" || true
 grep -E '^stat::' "$session/fuzz.log" || true
 
 if [ "$merge" -eq 1 ]; then
+  # Seeds stay small: the deep paths need no input over 64 KB.
+  candidates=$session/candidates
   fresh=$session/merged
-  mkdir -p "$fresh"
-  nice -n 19 "$fuzzer" -merge=1 -timeout=1 -rss_limit_mb=2048 "$fresh" "$session/corpus" "${extra[@]}" \
-    >"$session/merge.log" 2>&1
+  mkdir -p "$candidates" "$fresh"
+  find "$session/corpus" "${extra[@]}" -type f -size -64k -exec cp -t "$candidates" --backup=numbered {} +
+  nice -n 19 "$fuzzer" -merge=1 -timeout=1 -rss_limit_mb=2048 "$fresh" "$candidates" >"$session/merge.log" 2>&1
   rm -rf "$seeds"
   mkdir -p "$seeds"
   cp "$fresh"/* "$seeds/"
