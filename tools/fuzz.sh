@@ -59,7 +59,8 @@ if [ "$merge" -eq 1 ]; then
   fresh=$session/merged
   mkdir -p "$candidates" "$fresh"
   find "$session/corpus" "${extra[@]}" -type f -size -64k -exec cp -t "$candidates" --backup=numbered {} +
-  nice -n 19 "$fuzzer" -merge=1 -timeout=1 -rss_limit_mb=2048 "$fresh" "$candidates" >"$session/merge.log" 2>&1
+  nice -n 19 "$fuzzer" -merge=1 -timeout=1 -rss_limit_mb=2048 -artifact_prefix="$session/findings/" \
+    "$fresh" "$candidates" >"$session/merge.log" 2>&1
   rm -rf "$seeds"
   mkdir -p "$seeds"
   cp "$fresh"/* "$seeds/"
