@@ -63,3 +63,25 @@ function(moxilo_library name)
     target_link_libraries(${name} INTERFACE ${arg_LINK})
   endif()
 endfunction()
+
+# A fuzzer's entry point (fuzz/<name>.cpp) built with fuzz/fuzz_replay_main.cpp
+# into the plain program <name>_replay, which needs no libFuzzer, and the test
+# fuzz_replay.<name>: it replays the fuzzer's committed seed corpus
+# fuzz/corpus/<name>, the crashers in fuzz/crashers and any further INPUTS.
+# FIXTURE names a test fixture that makes some of those inputs.
+function(moxilo_fuzz_replay name)
+  cmake_parse_arguments(arg "" "FIXTURE" "LINK;INPUTS" ${ARGN})
+  add_executable(${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp ${PROJECT_SOURCE_DIR}/fuzz/fuzz_replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${arg_LINK})
+  moxilo_warnings(${name}_replay)
+  set(inputs ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/fuzz/crashers)
+    list(APPEND inputs ${PROJECT_SOURCE_DIR}/fuzz/crashers)
+  endif()
+  set(test ${MOXILO_TEST_PREFIX}fuzz_replay.${name})
+  add_test(NAME ${test} COMMAND ${name}_replay ${inputs} ${arg_INPUTS})
+  set_tests_properties(${test} PROPERTIES TIMEOUT 300)
+  if(arg_FIXTURE)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${arg_FIXTURE})
+  endif()
+endfunction()

@@ -1,20 +1,30 @@
 // Replays inputs through a fuzzer's entry point without libFuzzer: each
-// argument is a file or a folder (walked recursively). Used by the native tests.
+// argument is a file or a folder (walked recursively). Used by the native and
+// sanitizer tests. Each input is named before it runs, so that a crash or a
+// sanitizer report is followed to its file.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <vector>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
 int replayFile(const std::filesystem::path& path) {
+  std::fprintf(stderr, "%s\n", path.c_str());
+  // A block exactly as long as the input, as libFuzzer gives it, so that
+  // AddressSanitizer sees a read one byte past its end.
+  const std::size_t size = std::filesystem::file_size(path);
+  const auto bytes = std::make_unique<std::uint8_t[]>(size);
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (!in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size))) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::exit(2);
+  }
+  LLVMFuzzerTestOneInput(bytes.get(), size);
   return 1;
 }
 

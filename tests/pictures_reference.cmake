@@ -2,12 +2,14 @@
 # fuzzer replays) and the differential test against ImageMagick and netpbm.
 if(NOT WIN32)
   set(picture_corpus ${CMAKE_BINARY_DIR}/picture-corpus)
-  add_test(NAME pictures.corpus
+  set(corpus_test ${MOXILO_TEST_PREFIX}pictures.corpus)
+  set(reference_test ${MOXILO_TEST_PREFIX}pictures.reference)
+  add_test(NAME ${corpus_test}
     COMMAND ${PROJECT_SOURCE_DIR}/tools/make_picture_corpus.sh ${picture_corpus})
-  set_tests_properties(pictures.corpus PROPERTIES FIXTURES_SETUP picture_corpus TIMEOUT 300)
-  add_test(NAME pictures.reference
+  set_tests_properties(${corpus_test} PROPERTIES FIXTURES_SETUP ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 300)
+  add_test(NAME ${reference_test}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_reference.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus})
-  set_tests_properties(pictures.reference PROPERTIES FIXTURES_REQUIRED picture_corpus TIMEOUT 600)
+  set_tests_properties(${reference_test} PROPERTIES FIXTURES_REQUIRED ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 600)
 endif()
 
 # The JPEG path to the box against the exact area average of the full decode.

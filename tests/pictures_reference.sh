@@ -54,7 +54,10 @@ while IFS=$'\t' read -r file expect; do
       $convert "$path" -depth 8 "ppm:$tmp/ref.ppm"
       check_pixels "$file" "$tmp/ref.ppm" 1 ;;
     none)
-      if out=$("$probe" "$path"); then fail "$file" "decoded although it must give nothing: $out"; else pass; fi ;;
+      # The probe's refusal: status 1 and its "nothing" line; a crash or a
+      # sanitizer report (which exits with a status of its own) is a failure.
+      out=$("$probe" "$path"); status=$?
+      if [ "$status" -eq 1 ] && grep -q '^nothing:' <<<"$out"; then pass; else fail "$file" "status $status, must give nothing: $out"; fi ;;
     icon\ *)
       if "$probe" "$path" | grep -qx "size: ${expect#icon }"; then pass; else fail "$file" "icon is not ${expect#icon }"; fi ;;
     frames\ *)

@@ -109,7 +109,8 @@ TEST(GifAnimation, Delays) {
   GifTestFrame noControl = frame(0, 1, {2});
   noControl.control = false;
   frames.push_back(noControl);
-  const auto animation = open(makeGif({1, 1, kColours, frames}));
+  const ByteBuffer bytes = makeGif({1, 1, kColours, frames});  // the animation reads these as it plays
+  const auto animation = open(bytes);
   ASSERT_NE(animation, nullptr);
   ASSERT_EQ(animation->frameCount(), 6);
   const int want[] = {50, 100, 10, 70, 655350, 50, 50};  // the last: the loop back to the first
