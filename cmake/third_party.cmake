@@ -25,7 +25,14 @@ foreach(package libjpeg-turbo giflib)
   endif()
 endforeach()
 
-# libjpeg-turbo: static, with its SIMD code (nasm), 6b API.
+# libjpeg-turbo: static, with its SIMD code (nasm), 6b API. Its build string
+# would be today's date; it is the date of the source package's changelog entry,
+# as in Debian's own build, so that every build of it gives the same bytes.
+execute_process(
+  COMMAND dpkg-parsechangelog -l ${MOXILO_DEPS_CACHE}/libjpeg-turbo/debian/changelog -STimestamp
+  OUTPUT_VARIABLE jpeg_epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u -d @${jpeg_epoch} +%Y%m%d
+  OUTPUT_VARIABLE jpeg_build OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 include(ExternalProject)
 set(jpeg_prefix ${CMAKE_BINARY_DIR}/third_party/jpeg)
 ExternalProject_Add(libjpeg_turbo_build
@@ -44,6 +51,7 @@ ExternalProject_Add(libjpeg_turbo_build
     -DWITH_TURBOJPEG=OFF
     -DREQUIRE_SIMD=ON
     -DCMAKE_ASM_NASM_COMPILER=nasm
+    -DBUILD=${jpeg_build}
   BUILD_BYPRODUCTS ${jpeg_prefix}/lib/libjpeg.a
   USES_TERMINAL_BUILD OFF)
 file(MAKE_DIRECTORY ${jpeg_prefix}/include)
