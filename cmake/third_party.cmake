@@ -25,9 +25,10 @@ foreach(package libjpeg-turbo giflib)
   endif()
 endforeach()
 
-# libjpeg-turbo: static, with its SIMD code (nasm), 6b API. Its build string
-# would be today's date; it is the date of the source package's changelog entry,
-# as in Debian's own build, so that every build of it gives the same bytes.
+# libjpeg-turbo: static, with its SIMD code (nasm), 6b API. Built reproducibly
+# like the rest: its folders are mapped away, and its build string, which would
+# be today's date, is the date of the source package's changelog entry, as in
+# Debian's own build.
 execute_process(
   COMMAND dpkg-parsechangelog -l ${MOXILO_DEPS_CACHE}/libjpeg-turbo/debian/changelog -STimestamp
   OUTPUT_VARIABLE jpeg_epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -52,6 +53,7 @@ ExternalProject_Add(libjpeg_turbo_build
     -DREQUIRE_SIMD=ON
     -DCMAKE_ASM_NASM_COMPILER=nasm
     -DBUILD=${jpeg_build}
+    "-DCMAKE_C_FLAGS=-ffile-prefix-map=${MOXILO_DEPS_CACHE}=deps -ffile-prefix-map=${jpeg_prefix}=jpeg"
   BUILD_BYPRODUCTS ${jpeg_prefix}/lib/libjpeg.a
   USES_TERMINAL_BUILD OFF)
 file(MAKE_DIRECTORY ${jpeg_prefix}/include)
@@ -62,11 +64,12 @@ set_target_properties(moxilo_jpeg PROPERTIES
 add_dependencies(moxilo_jpeg libjpeg_turbo_build)
 add_library(moxilo::jpeg ALIAS moxilo_jpeg)
 
-# giflib: its decoding half compiled straight from the source package.
+# giflib: its decoding half compiled straight from the source package, its
+# folder mapped away like libjpeg-turbo's.
 set(gif_src ${MOXILO_DEPS_CACHE}/giflib)
 add_library(moxilo_gif STATIC
   ${gif_src}/dgif_lib.c ${gif_src}/gif_err.c ${gif_src}/gif_hash.c
   ${gif_src}/gifalloc.c ${gif_src}/openbsd-reallocarray.c)
 target_include_directories(moxilo_gif SYSTEM PUBLIC ${gif_src})
-target_compile_options(moxilo_gif PRIVATE -w)
+target_compile_options(moxilo_gif PRIVATE -w -ffile-prefix-map=${MOXILO_DEPS_CACHE}=deps)
 add_library(moxilo::gif ALIAS moxilo_gif)
