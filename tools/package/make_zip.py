@@ -98,9 +98,14 @@ def installed_version(package):
 def comment_block(path, first, last, prefix):
     """The lines of a source file's comment header from the line that starts
     with `first` to the one that starts with `last`, comment prefix removed."""
-    lines = read_text(path).splitlines()
-    body = [line[len(prefix):] if line.startswith(prefix) else line.rstrip(prefix.strip())
-            for line in lines]
+    bare = prefix.rstrip()  # the prefix of an empty comment line
+    body = []
+    for line in read_text(path).splitlines():
+        if line.startswith(prefix):
+            line = line[len(prefix):]
+        elif line.rstrip() == bare:
+            line = ""
+        body.append(line)
     starts = [i for i, line in enumerate(body) if line.startswith(first)]
     if not starts:
         raise PackageError(f"{path}: no line starting {first!r}")
