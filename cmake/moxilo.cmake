@@ -2,6 +2,20 @@
 
 option(MOXILO_WERROR "Treat compiler warnings as errors" ON)
 
+# Windows builds are reproducible: the same sources give the same bytes in any
+# folder at any time. Paths that reach the code (__FILE__) are written relative
+# to the source and build folders; the build folder's map comes last because it
+# may lie inside the source folder and the last matching map wins. The linker
+# writes no time stamp into the PE header or the export table. (Directory
+# options rather than the toolchain's initial flags, so that build folders
+# configured before keep up.)
+if(WIN32)
+  set(MOXILO_PREFIX_MAPS
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+  add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${MOXILO_PREFIX_MAPS}>")
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
 # Warnings for the project's own code.
 function(moxilo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)

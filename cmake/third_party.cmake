@@ -25,7 +25,15 @@ foreach(package libjpeg-turbo giflib)
   endif()
 endforeach()
 
-# libjpeg-turbo: static, with its SIMD code (nasm), 6b API.
+# libjpeg-turbo: static, with its SIMD code (nasm), 6b API. Built reproducibly
+# like the rest: its folders are mapped away, and its build string, which would
+# be today's date, is the date of the source package's changelog entry, as in
+# Debian's own build.
+execute_process(
+  COMMAND dpkg-parsechangelog -l ${MOXILO_DEPS_CACHE}/libjpeg-turbo/debian/changelog -STimestamp
+  OUTPUT_VARIABLE jpeg_epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u -d @${jpeg_epoch} +%Y%m%d
+  OUTPUT_VARIABLE jpeg_build OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 include(ExternalProject)
 set(jpeg_prefix ${CMAKE_BINARY_DIR}/third_party/jpeg)
 ExternalProject_Add(libjpeg_turbo_build
@@ -44,6 +52,8 @@ ExternalProject_Add(libjpeg_turbo_build
     -DWITH_TURBOJPEG=OFF
     -DREQUIRE_SIMD=ON
     -DCMAKE_ASM_NASM_COMPILER=nasm
+    -DBUILD=${jpeg_build}
+    "-DCMAKE_C_FLAGS=-ffile-prefix-map=${MOXILO_DEPS_CACHE}=deps -ffile-prefix-map=${jpeg_prefix}=jpeg"
   BUILD_BYPRODUCTS ${jpeg_prefix}/lib/libjpeg.a
   USES_TERMINAL_BUILD OFF)
 file(MAKE_DIRECTORY ${jpeg_prefix}/include)
@@ -54,11 +64,12 @@ set_target_properties(moxilo_jpeg PROPERTIES
 add_dependencies(moxilo_jpeg libjpeg_turbo_build)
 add_library(moxilo::jpeg ALIAS moxilo_jpeg)
 
-# giflib: its decoding half compiled straight from the source package.
+# giflib: its decoding half compiled straight from the source package, its
+# folder mapped away like libjpeg-turbo's.
 set(gif_src ${MOXILO_DEPS_CACHE}/giflib)
 add_library(moxilo_gif STATIC
   ${gif_src}/dgif_lib.c ${gif_src}/gif_err.c ${gif_src}/gif_hash.c
   ${gif_src}/gifalloc.c ${gif_src}/openbsd-reallocarray.c)
 target_include_directories(moxilo_gif SYSTEM PUBLIC ${gif_src})
-target_compile_options(moxilo_gif PRIVATE -w)
+target_compile_options(moxilo_gif PRIVATE -w -ffile-prefix-map=${MOXILO_DEPS_CACHE}=deps)
 add_library(moxilo::gif ALIAS moxilo_gif)

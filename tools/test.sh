@@ -4,7 +4,9 @@
 # (tests named asan.*), the static checks of both Windows builds and the
 # end-to-end tests under Wine against both: the x86_64 twin and the shipped
 # i686 program (skipped, with the reason, where this machine runs no 32-bit code).
-# One ctest run over all build folders, so its summary counts every test.
+# First the download for Windows users is built twice and must come out the
+# same bytes. Then one ctest run over all build folders, so that its summary,
+# the last thing printed, counts every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,10 +18,21 @@ for preset in native asan win64 win32; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
+status=0
+# The download, built twice from clones and compared (a few minutes); not when
+# ctest was asked for a selection of tests.
+if [ $# -eq 0 ]; then
+  bash tools/package/check_reproducible.sh || status=1
+else
+  echo "package: check skipped (ctest arguments given)"
+fi
+
 # A CTest file above the build folders runs all their tests as one suite.
 printf 'subdirs("native" "asan" "win64" "win32")\n' > build/CTestTestfile.cmake
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "test: no usable 32-bit Wine here (this kernel runs no 32-bit programs, or wine32 is missing):" \
     "the i686 end-to-end tests will be reported as skipped"
 fi
-ctest --test-dir build --output-on-failure -j 2 "$@"
+ctest --test-dir build --output-on-failure -j 2 "$@" || status=$?
+[ $status -eq 0 ] || echo "test: FAILED (see above: the package check or ctest)"
+exit $status
