@@ -26,8 +26,20 @@ void refreshSkinnedWindows();
 void rememberFrame(HWND window);
 void forgetFrame(HWND window);
 
-// Marks a window that the engine has subclassed, so it is subclassed once.
-inline constexpr wchar_t kSkinnedProperty[] = L"MoxiloSkinned";
+// A window's class name, read once and compared without regard to case, as the
+// system compares class names.
+class WindowClassName {
+ public:
+  explicit WindowClassName(HWND window);
+  // False when the name could not be read.
+  bool known() const { return text_[0] != L'\0'; }
+  bool is(const wchar_t* name) const;
+
+ private:
+  // The longest class name the system registers.
+  static constexpr int kMaxChars = 256;
+  wchar_t text_[kMaxChars + 1] = {};
+};
 
 // Sent to a skinned frame to make it repaint itself on its own thread.
 UINT refreshMessage();
