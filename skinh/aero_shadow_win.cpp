@@ -22,8 +22,7 @@ HINSTANCE thisModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 // Halftone mode: the shape holds only the dots; they take the shadow colour.
 LRESULT onShadowPaint(HWND window) {
   ScopedPaint paint(window);
-  SetDCBrushColor(paint.get(), static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
-  FillRect(paint.get(), &paint.area(), static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  fillSolid(paint.get(), paint.area(), static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
   return 0;
 }
 

@@ -48,12 +48,6 @@ ButtonKind buttonKind(HWND button) {
   }
 }
 
-std::wstring buttonText(HWND button) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(button)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(button, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 HFONT buttonFont(HWND button) {
   if (auto font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0))) return font;
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -183,7 +177,7 @@ Handled ButtonSkin::onLookChange(UINT message, WPARAM wParam, LPARAM lParam, con
 
 ButtonPicture ButtonSkin::describe(ButtonKind kind, const SkinTheme& theme) {
   if (!contentKnown_) {
-    text_ = buttonText(button_);
+    text_ = windowText(button_);
     font_ = buttonFont(button_);
     contentKnown_ = true;
     ++contentVersion_;

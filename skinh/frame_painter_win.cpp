@@ -18,11 +18,6 @@ int sheenBottomAlpha(int gloss) { return gloss / 4; }
 // under the border.
 constexpr int kMinSheenBottom = 2 * kLine;
 
-void fillSolid(HDC dc, const RECT& rect, Rgb colour) {
-  SetDCBrushColor(dc, toColorRef(colour));
-  FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-}
-
 void frameSolid(HDC dc, const RECT& rect, Rgb colour) {
   SetDCBrushColor(dc, toColorRef(colour));
   FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
@@ -74,11 +69,11 @@ void paintFrame(DibCanvas& canvas, const FrameLayout& layout, const SkinTheme& t
   // The caption gradient runs over the top border too, so the bar reads as one.
   const RECT top{0, 0, width, layout.client.top};
   fillGradient(dc, top, caption);
-  fillSolid(dc, {0, layout.client.top, layout.client.left, height}, border);
-  fillSolid(dc, {layout.client.right, layout.client.top, width, height}, border);
-  fillSolid(dc, {layout.client.left, layout.client.bottom, layout.client.right, height}, border);
+  fillSolid(dc, {0, layout.client.top, layout.client.left, height}, toColorRef(border));
+  fillSolid(dc, {layout.client.right, layout.client.top, width, height}, toColorRef(border));
+  fillSolid(dc, {layout.client.left, layout.client.bottom, layout.client.right, height}, toColorRef(border));
   frameSolid(dc, {0, 0, width, height}, look.active ? skin.frameActive : skin.frameInactive);
-  if (look.active) fillSolid(dc, {kLine, kLine, width - kLine, 2 * kLine}, skin.frameLight);
+  if (look.active) fillSolid(dc, {kLine, kLine, width - kLine, 2 * kLine}, toColorRef(skin.frameLight));
   // The line around the client area only where the border is wider than its outer line.
   if (layout.client.left > kLine) {
     RECT edge = layout.client;

@@ -29,12 +29,6 @@ constexpr LPARAM kNcActivateWithoutPainting = -1;
 // The class of the system's dialog boxes.
 constexpr wchar_t kDialogClass[] = L"#32770";
 
-std::wstring windowTitle(HWND window) {
-  std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  title.resize(static_cast<std::size_t>(GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
-  return title;
-}
-
 HICON windowIcon(HWND window) {
   const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
   if (exStyle & (WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW)) return nullptr;
@@ -332,7 +326,7 @@ Handled FrameSkin::onCaptureChanged(const SkinTheme& theme) {
 void FrameSkin::paintNonClient(const SkinTheme& theme) {
   if (!IsWindowVisible(window_)) return;
   if (!contentKnown_) {
-    title_ = windowTitle(window_);
+    title_ = windowText(window_);
     icon_ = windowIcon(window_);
     contentKnown_ = true;
   }

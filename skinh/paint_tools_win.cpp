@@ -59,6 +59,11 @@ RECT clipped(const RECT& rect, const DibCanvas& canvas) {
 
 }  // namespace
 
+void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+  SetDCBrushColor(dc, colour);
+  FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
 void fillGradient(HDC dc, const RECT& rect, const Gradient& gradient) {
   const int height = rect.bottom - rect.top;
   if (height <= 0 || rect.right <= rect.left || gradient.count < 2) return;

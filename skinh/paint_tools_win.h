@@ -15,6 +15,9 @@ inline constexpr int kOpaqueAlpha = 255;
 // A pressed face shows its caption or glyph this far down and to the right.
 inline constexpr int kPressedShift = 1;
 
+// Fills with one colour, through the DC's own brush: no brush is made.
+void fillSolid(HDC dc, const RECT& rect, COLORREF colour);
+
 // A vertical gradient through the stops, top to bottom.
 void fillGradient(HDC dc, const RECT& rect, const Gradient& gradient);
 

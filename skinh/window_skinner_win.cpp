@@ -88,6 +88,12 @@ void forgetFrame(HWND window) {
   frames.erase(window);
 }
 
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
 UINT refreshMessage() {
   static const UINT message = RegisterWindowMessageW(L"MoxiloSkinRefresh");
   return message;

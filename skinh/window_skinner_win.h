@@ -4,6 +4,8 @@
 // window is left alone.
 #include <windows.h>
 
+#include <string>
+
 namespace moxilo::skinh {
 
 // Subclasses `window` if it is of a kind the engine skins (at most once).
@@ -40,6 +42,9 @@ class WindowClassName {
   static constexpr int kMaxChars = 256;
   wchar_t text_[kMaxChars + 1] = {};
 };
+
+// The window's text (a frame's title, a button's caption), in Unicode.
+std::wstring windowText(HWND window);
 
 // Sent to a skinned frame to make it repaint itself on its own thread.
 UINT refreshMessage();
