@@ -8,26 +8,30 @@ namespace moxilo::skinh {
 namespace {
 
 constexpr int kShadowPeakAlpha = 128;
+// The shadow falls below the window by this share of its width (a light from
+// a little above).
+constexpr int kShadowDropDivisor = 3;
 // Halftone thresholds (4 x 4 Bayer matrix, 0..15).
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr int kBayerSide = 4;
+constexpr int kBayerLevels = kBayerSide * kBayerSide;
+constexpr int kBayer[kBayerSide][kBayerSide] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 HINSTANCE thisModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+// Halftone mode: the shape holds only the dots; they take the shadow colour.
+LRESULT onShadowPaint(HWND window) {
+  ScopedPaint paint(window);
+  fillSolid(paint.get(), paint.area(), static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+  return 0;
+}
 
 LRESULT CALLBACK shadowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      // Halftone mode: the shape holds only the dots; they take the shadow colour.
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      SetDCBrushColor(dc, static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
-      FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-      EndPaint(window, &paint);
-      return 0;
-    }
+    case WM_PAINT: return onShadowPaint(window);
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
@@ -90,8 +94,9 @@ bool AeroShadow::render(const SkinTheme& theme, int width, int height, int offse
       double fade = PtInRect(&hole, p) ? 0.0 : 1.0 - distanceTo(caster, x, y) / size;
       fade = std::clamp(fade, 0.0, 1.0);
       const int alpha = static_cast<int>(kShadowPeakAlpha * fade * std::sqrt(fade));
-      row[x] = static_cast<std::uint32_t>(alpha << 24 | (skin.aeroShadow.r * alpha / 255) << 16 |
-                                          (skin.aeroShadow.g * alpha / 255) << 8 | (skin.aeroShadow.b * alpha / 255));
+      row[x] = static_cast<std::uint32_t>(alpha << 24 | (skin.aeroShadow.r * alpha / kOpaqueAlpha) << 16 |
+                                          (skin.aeroShadow.g * alpha / kOpaqueAlpha) << 8 |
+                                          (skin.aeroShadow.b * alpha / kOpaqueAlpha));
     }
   }
   renderedTheme_ = theme.id();
@@ -115,7 +120,8 @@ bool AeroShadow::create(bool layered) {
 void AeroShadow::placeLayered(POINT position) {
   SIZE extent{canvas_.width(), canvas_.height()};
   POINT source{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  // No constant alpha on top of the per-pixel one.
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, kOpaqueAlpha, AC_SRC_ALPHA};
   UpdateLayeredWindow(window_, nullptr, &position, &extent, canvas_.dc(), &source, 0, &blend, ULW_ALPHA);
 }
 
@@ -132,7 +138,8 @@ void AeroShadow::placeHalftone(POINT position, COLORREF colour) {
       for (int x = 0; x <= width; ++x) {
         // Dots of the full shadow colour as dense as the alpha is strong:
         // on average the same shade as the blended shadow.
-        const bool dot = x < width && static_cast<int>(row[x] >> 24) * 16 / 255 > kBayer[y & 3][x & 3];
+        const bool dot = x < width && static_cast<int>(row[x] >> 24) * kBayerLevels / kOpaqueAlpha >
+                                          kBayer[y % kBayerSide][x % kBayerSide];
         if (dot && start < 0) start = x;
         if (!dot && start >= 0) {
           runs.push_back({start, y, x, y + 1});
@@ -165,7 +172,7 @@ void AeroShadow::follow(const SkinTheme& theme) {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   const int size = theme.skin().aeroShadowSize;
-  const int offset = size / 3;
+  const int offset = size / kShadowDropDivisor;
   const bool layered = perPixelAlphaShows();
   if (width <= 0 || height <= 0 || !create(layered) || !render(theme, width, height, offset)) return;
   const POINT position{rect.left - size, rect.top - size + offset};

@@ -12,12 +12,11 @@
 #include "skinh/control_painter_win.h"
 #include "skinh/paint_tools_win.h"
 #include "skinh/skin_engine_win.h"
+#include "skinh/skin_subclass_win.h"
 #include "skinh/window_skinner_win.h"
 
 namespace moxilo::skinh {
 namespace {
-
-constexpr UINT_PTR kButtonSubclassId = 0x5349;
 
 enum class ButtonKind { Other, Push, Group };
 
@@ -29,25 +28,13 @@ struct ButtonPicture {
   SIZE size{};
   ButtonLook look;
   bool disabled = false;
-  unsigned content = 0;  // ButtonState::contentVersion when painted
+  unsigned content = 0;  // ButtonSkin::contentVersion_ when painted
   bool operator==(const ButtonPicture& o) const {
     return theme == o.theme && kind == o.kind && size.cx == o.size.cx && size.cy == o.size.cy &&
            look.hover == o.look.hover && look.pressed == o.look.pressed && look.focused == o.look.focused &&
            look.disabled == o.look.disabled && look.isDefault == o.look.isDefault && disabled == o.disabled &&
            content == o.content;
   }
-};
-
-struct ButtonState {
-  bool hover = false;
-  // Text and font, read again only after WM_SETTEXT or WM_SETFONT: asking the
-  // button for them on every paint costs more than the whole painting.
-  bool contentKnown = false;
-  unsigned contentVersion = 0;
-  std::wstring text;
-  HFONT font = nullptr;
-  ButtonPicture cached;
-  DibCanvas canvas;
 };
 
 ButtonKind buttonKind(HWND button) {
@@ -59,12 +46,6 @@ ButtonKind buttonKind(HWND button) {
     case BS_GROUPBOX: return ButtonKind::Group;
     default: return ButtonKind::Other;
   }
-}
-
-std::wstring buttonText(HWND button) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(button)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(button, text.data(), static_cast<int>(text.size()))));
-  return text;
 }
 
 HFONT buttonFont(HWND button) {
@@ -81,68 +62,6 @@ void clipChildren(HWND parent, HDC dc) {
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
     ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
   }
-}
-
-ButtonPicture describe(HWND button, ButtonState& state, ButtonKind kind, const SkinTheme& theme) {
-  if (!state.contentKnown) {
-    state.text = buttonText(button);
-    state.font = buttonFont(button);
-    state.contentKnown = true;
-    ++state.contentVersion;
-  }
-  RECT client{};
-  GetClientRect(button, &client);
-  ButtonPicture picture;
-  picture.theme = theme.id();
-  picture.kind = kind;
-  picture.size = {client.right, client.bottom};
-  picture.disabled = !IsWindowEnabled(button);
-  picture.content = state.contentVersion;
-  if (kind == ButtonKind::Push) {
-    if (state.hover) {
-      // As for the close box: the leave notice may not come, the pointer is asked.
-      POINT cursor{};
-      GetCursorPos(&cursor);
-      state.hover = WindowFromPoint(cursor) == button;
-    }
-    picture.look.hover = state.hover;
-    picture.look.pressed = (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-    picture.look.focused = GetFocus() == button;
-    picture.look.disabled = picture.disabled;
-    picture.look.isDefault = (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-  }
-  return picture;
-}
-
-void paintButton(HWND button, HDC dc, ButtonState& state, ButtonKind kind, const SkinTheme& theme) {
-  ButtonPicture picture = describe(button, state, kind, theme);
-  if (picture.size.cx <= 0 || picture.size.cy <= 0) return;
-  if (!(picture == state.cached) || !state.canvas.bitmap()) {
-    if (!state.canvas.resize(picture.size.cx, picture.size.cy)) return;
-    const RECT area{0, 0, picture.size.cx, picture.size.cy};
-    const int length = static_cast<int>(state.text.size());
-    if (kind == ButtonKind::Group) {
-      paintGroupBox(state.canvas.dc(), area, theme, picture.disabled, state.text.c_str(), length, state.font);
-    } else {
-      paintPushButton(state.canvas.dc(), area, theme, picture.look, state.text.c_str(), length, state.font);
-    }
-    GdiFlush();
-    state.cached = picture;
-  }
-  if (kind == ButtonKind::Push) {
-    BitBlt(dc, 0, 0, state.canvas.width(), state.canvas.height(), state.canvas.dc(), 0, 0, SRCCOPY);
-    return;
-  }
-  const int saved = SaveDC(dc);
-  clipChildren(button, dc);
-  BitBlt(dc, 0, 0, state.canvas.width(), state.canvas.height(), state.canvas.dc(), 0, 0, SRCCOPY);
-  RestoreDC(dc, saved);
-}
-
-void repaintNow(HWND button, ButtonState& state, ButtonKind kind, const SkinTheme& theme) {
-  if (kind == ButtonKind::Other || !IsWindowVisible(button)) return;
-  ScopedWindowDC dc(button);
-  if (dc) paintButton(button, dc.get(), state, kind, theme);
 }
 
 // Messages after which the original procedure may have drawn the button in
@@ -170,67 +89,156 @@ bool changesLook(UINT message) {
   }
 }
 
-LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  auto* state = reinterpret_cast<ButtonState*>(data);
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(button, buttonProc, kButtonSubclassId);
-    RemovePropW(button, kSkinnedProperty);
-    delete state;
-    return DefSubclassProc(button, message, wParam, lParam);
-  }
-  const ThemePtr theme = currentTheme();
-  const ButtonKind kind = buttonKind(button);
-  if (!theme || kind == ButtonKind::Other) return DefSubclassProc(button, message, wParam, lParam);
+class ButtonSkin {
+ public:
+  static constexpr UINT_PTR kSubclassId = 0x5349;
 
+  explicit ButtonSkin(HWND button) : button_(button) {}
+  ButtonSkin(const ButtonSkin&) = delete;
+  ButtonSkin& operator=(const ButtonSkin&) = delete;
+
+  Handled onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  Handled onPaint(ButtonKind kind, const SkinTheme& theme);
+  Handled onPrintClient(HDC dc, ButtonKind kind, const SkinTheme& theme);
+  Handled onMouseMove(UINT message, WPARAM wParam, LPARAM lParam, ButtonKind kind, const SkinTheme& theme);
+  Handled onMouseLeave(UINT message, WPARAM wParam, LPARAM lParam, ButtonKind kind, const SkinTheme& theme);
+  Handled onLookChange(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
+
+  ButtonPicture describe(ButtonKind kind, const SkinTheme& theme);
+  void paint(HDC dc, ButtonKind kind, const SkinTheme& theme);
+  void repaintNow(ButtonKind kind, const SkinTheme& theme);
+
+  HWND button_;
+  bool hover_ = false;
+  // Text and font, read again only after WM_SETTEXT or WM_SETFONT: asking the
+  // button for them on every paint costs more than the whole painting.
+  bool contentKnown_ = false;
+  unsigned contentVersion_ = 0;
+  std::wstring text_;
+  HFONT font_ = nullptr;
+  ButtonPicture cached_;
+  DibCanvas canvas_;
+};
+
+Handled ButtonSkin::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const ThemePtr theme = currentTheme();
+  const ButtonKind kind = buttonKind(button_);
+  if (!theme || kind == ButtonKind::Other) return kNotHandled;
   switch (message) {
-    case WM_PAINT: {
-      ScopedPaint paint(button);
-      paintButton(button, paint.get(), *state, kind, *theme);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      paintButton(button, reinterpret_cast<HDC>(wParam), *state, kind, *theme);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_MOUSEMOVE:
-      if (kind == ButtonKind::Push && !state->hover) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, button, 0};
-        TrackMouseEvent(&track);
-        state->hover = true;
-        const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
-        repaintNow(button, *state, kind, *theme);
-        return result;
-      }
-      break;
-    case WM_MOUSELEAVE: {
-      state->hover = false;
-      const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
-      repaintNow(button, *state, kind, *theme);
-      return result;
-    }
-    default:
-      if (message == WM_SETTEXT || message == WM_SETFONT) state->contentKnown = false;
-      if (changesLook(message)) {
-        const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
-        // A click may have closed the window; only a live button is painted.
-        if (IsWindow(button)) repaintNow(button, *state, buttonKind(button), *theme);
-        return result;
-      }
+    case WM_PAINT: return onPaint(kind, *theme);
+    case WM_PRINTCLIENT: return onPrintClient(reinterpret_cast<HDC>(wParam), kind, *theme);
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEMOVE: return onMouseMove(message, wParam, lParam, kind, *theme);
+    case WM_MOUSELEAVE: return onMouseLeave(message, wParam, lParam, kind, *theme);
+    default: return changesLook(message) ? onLookChange(message, wParam, lParam, *theme) : kNotHandled;
   }
-  return DefSubclassProc(button, message, wParam, lParam);
+}
+
+Handled ButtonSkin::onPaint(ButtonKind kind, const SkinTheme& theme) {
+  ScopedPaint painting(button_);
+  paint(painting.get(), kind, theme);
+  return 0;
+}
+
+Handled ButtonSkin::onPrintClient(HDC dc, ButtonKind kind, const SkinTheme& theme) {
+  paint(dc, kind, theme);
+  return 0;
+}
+
+Handled ButtonSkin::onMouseMove(UINT message, WPARAM wParam, LPARAM lParam, ButtonKind kind, const SkinTheme& theme) {
+  if (kind != ButtonKind::Push || hover_) return kNotHandled;
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, button_, 0};
+  TrackMouseEvent(&track);
+  hover_ = true;
+  const LRESULT result = DefSubclassProc(button_, message, wParam, lParam);
+  repaintNow(kind, theme);
+  return result;
+}
+
+Handled ButtonSkin::onMouseLeave(UINT message, WPARAM wParam, LPARAM lParam, ButtonKind kind,
+                                 const SkinTheme& theme) {
+  hover_ = false;
+  const LRESULT result = DefSubclassProc(button_, message, wParam, lParam);
+  repaintNow(kind, theme);
+  return result;
+}
+
+Handled ButtonSkin::onLookChange(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+  if (message == WM_SETTEXT || message == WM_SETFONT) contentKnown_ = false;
+  // A click may have closed the window, and this skin with it: only a live
+  // button is painted, and it is asked for its kind again (BM_SETSTYLE).
+  const HWND button = button_;
+  const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+  if (IsWindow(button)) repaintNow(buttonKind(button), theme);
+  return result;
+}
+
+ButtonPicture ButtonSkin::describe(ButtonKind kind, const SkinTheme& theme) {
+  if (!contentKnown_) {
+    text_ = windowText(button_);
+    font_ = buttonFont(button_);
+    contentKnown_ = true;
+    ++contentVersion_;
+  }
+  RECT client{};
+  GetClientRect(button_, &client);
+  ButtonPicture picture;
+  picture.theme = theme.id();
+  picture.kind = kind;
+  picture.size = {client.right, client.bottom};
+  picture.disabled = !IsWindowEnabled(button_);
+  picture.content = contentVersion_;
+  if (kind == ButtonKind::Push) {
+    if (hover_) {
+      // As for the close box: the leave notice may not come, the pointer is asked.
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      hover_ = WindowFromPoint(cursor) == button_;
+    }
+    picture.look.hover = hover_;
+    picture.look.pressed = (SendMessageW(button_, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    picture.look.focused = GetFocus() == button_;
+    picture.look.disabled = picture.disabled;
+    picture.look.isDefault = (GetWindowLongPtrW(button_, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  }
+  return picture;
+}
+
+void ButtonSkin::paint(HDC dc, ButtonKind kind, const SkinTheme& theme) {
+  ButtonPicture picture = describe(kind, theme);
+  if (picture.size.cx <= 0 || picture.size.cy <= 0) return;
+  if (!(picture == cached_) || !canvas_.bitmap()) {
+    if (!canvas_.resize(picture.size.cx, picture.size.cy)) return;
+    const RECT area{0, 0, picture.size.cx, picture.size.cy};
+    const int length = static_cast<int>(text_.size());
+    if (kind == ButtonKind::Group) {
+      paintGroupBox(canvas_.dc(), area, theme, picture.disabled, text_.c_str(), length, font_);
+    } else {
+      paintPushButton(canvas_.dc(), area, theme, picture.look, text_.c_str(), length, font_);
+    }
+    GdiFlush();
+    cached_ = picture;
+  }
+  if (kind == ButtonKind::Push) {
+    BitBlt(dc, 0, 0, canvas_.width(), canvas_.height(), canvas_.dc(), 0, 0, SRCCOPY);
+    return;
+  }
+  const int saved = SaveDC(dc);
+  clipChildren(button_, dc);
+  BitBlt(dc, 0, 0, canvas_.width(), canvas_.height(), canvas_.dc(), 0, 0, SRCCOPY);
+  RestoreDC(dc, saved);
+}
+
+void ButtonSkin::repaintNow(ButtonKind kind, const SkinTheme& theme) {
+  if (kind == ButtonKind::Other || !IsWindowVisible(button_)) return;
+  ScopedWindowDC dc(button_);
+  if (dc) paint(dc.get(), kind, theme);
 }
 
 }  // namespace
 
-void attachButtonSkin(HWND button) {
-  if (GetPropW(button, kSkinnedProperty)) return;
-  auto* state = new ButtonState;
-  if (!SetWindowSubclass(button, buttonProc, kButtonSubclassId, reinterpret_cast<DWORD_PTR>(state))) {
-    delete state;
-    return;
-  }
-  SetPropW(button, kSkinnedProperty, state);
-}
+void attachButtonSkin(HWND button) { subclassWithSkin<ButtonSkin>(button); }
 
 }  // namespace moxilo::skinh

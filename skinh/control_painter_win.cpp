@@ -8,6 +8,13 @@ namespace {
 constexpr int kGroupTextIndent = 8;
 constexpr int kGroupTextGap = 2;
 constexpr int kGroupRadius = 3;
+// The focus ring lies this far inside the outline.
+constexpr int kFocusRingInset = 2;
+// Room between the outline and the caption, on either side.
+constexpr int kCaptionMargin = 2;
+
+// RoundRect's corners: an ellipse as wide as the arc's full circle.
+int cornerDiameter(int radius) { return 2 * radius + 1; }
 
 }  // namespace
 
@@ -26,10 +33,12 @@ void paintPushButton(HDC dc, const RECT& rect, const SkinTheme& theme, const But
   {
     ScopedSelect pen(dc, accent ? theme.buttonFocusPen() : theme.buttonBorderPen());
     ScopedSelect brush(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, 2 * radius + 1, 2 * radius + 1);
+    RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, cornerDiameter(radius), cornerDiameter(radius));
     if (look.focused && !look.disabled) {
       // A second ring inside the first: the keyboard focus, seen at a glance.
-      RoundRect(dc, rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2, 2 * radius - 1, 2 * radius - 1);
+      const int inner = cornerDiameter(radius) - kFocusRingInset;
+      RoundRect(dc, rect.left + kFocusRingInset, rect.top + kFocusRingInset, rect.right - kFocusRingInset,
+                rect.bottom - kFocusRingInset, inner, inner);
     }
   }
 
@@ -37,12 +46,12 @@ void paintPushButton(HDC dc, const RECT& rect, const SkinTheme& theme, const But
   ScopedSelect selectFont(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, toColorRef(look.disabled ? skin.buttonTextDisabled : skin.buttonText));
-  RECT measure{0, 0, rect.right - rect.left - 4, 0};
+  RECT measure{0, 0, rect.right - rect.left - 2 * kCaptionMargin, 0};
   DrawTextW(dc, text, length, &measure, DT_CENTER | DT_CALCRECT);
-  const int shift = look.pressed ? 1 : 0;
+  const int shift = look.pressed ? kPressedShift : 0;
   const int textHeight = measure.bottom - measure.top;
-  RECT target{rect.left + 2 + shift, rect.top + (rect.bottom - rect.top - textHeight) / 2 + shift,
-              rect.right - 2 + shift, 0};
+  RECT target{rect.left + kCaptionMargin + shift, rect.top + (rect.bottom - rect.top - textHeight) / 2 + shift,
+              rect.right - kCaptionMargin + shift, 0};
   target.bottom = target.top + textHeight;
   DrawTextW(dc, text, length, &target, DT_CENTER);
 }

@@ -8,6 +8,12 @@ namespace {
 constexpr int kIconSide = 16;
 constexpr int kCaptionPadding = 2;
 constexpr int kMinCaptionHeight = 10;
+// The icon (or the title) starts this much further in than the close box ends.
+constexpr int kLeadingIndent = 2;
+// The icon leaves at least this much of the caption free above and below it.
+constexpr int kIconMargin = 1;
+// Between the icon and the title, and between the title and the close box.
+constexpr int kTitleGap = 4;
 
 }  // namespace
 
@@ -39,20 +45,20 @@ FrameLayout computeFrameLayout(HWND window, bool hasIcon) {
     return layout;
   }
   const int side = height - 2 * kCaptionPadding;
-  int titleLeft = layout.caption.left + kCaptionPadding + 2;
+  int titleLeft = layout.caption.left + kCaptionPadding + kLeadingIndent;
   if (hasIcon) {
-    const int icon = std::min(kIconSide, height - 2);
+    const int icon = std::min(kIconSide, height - 2 * kIconMargin);
     const int top = layout.caption.top + (height - icon) / 2;
     layout.icon = {titleLeft, top, titleLeft + icon, top + icon};
-    titleLeft = layout.icon.right + 4;
+    titleLeft = layout.icon.right + kTitleGap;
   }
   int titleRight = layout.caption.right - kCaptionPadding;
   if (GetWindowLongPtrW(window, GWL_STYLE) & WS_SYSMENU) {
-    // A little wider than high, like the close boxes users know.
+    // Half again as wide as high, like the close boxes users know.
     const int width = side * 3 / 2;
     layout.closeBox = {layout.caption.right - kCaptionPadding - width, layout.caption.top + kCaptionPadding,
                        layout.caption.right - kCaptionPadding, layout.caption.top + kCaptionPadding + side};
-    titleRight = layout.closeBox.left - 4;
+    titleRight = layout.closeBox.left - kTitleGap;
   }
   layout.title = {titleLeft, layout.caption.top, std::max(titleLeft, titleRight), layout.caption.bottom};
   return layout;

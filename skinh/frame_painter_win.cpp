@@ -5,10 +5,18 @@
 namespace moxilo::skinh {
 namespace {
 
-void fillSolid(HDC dc, const RECT& rect, Rgb colour) {
-  SetDCBrushColor(dc, toColorRef(colour));
-  FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-}
+// The frame's lines (outer border, light line, line around the client area)
+// are one pixel wide.
+constexpr int kLine = 1;
+constexpr int kCloseBoxCornerDiameter = 5;
+constexpr Rgb kSheenColour{255, 255, 255};
+// The sheen's strength, as shares of the skin's gloss: two thirds at its top,
+// a quarter at its bottom.
+int sheenTopAlpha(int gloss) { return gloss * 2 / 3; }
+int sheenBottomAlpha(int gloss) { return gloss / 4; }
+// The sheen covers the upper half of the caption, and never less than a line
+// under the border.
+constexpr int kMinSheenBottom = 2 * kLine;
 
 void frameSolid(HDC dc, const RECT& rect, Rgb colour) {
   SetDCBrushColor(dc, toColorRef(colour));
@@ -23,15 +31,18 @@ void paintCloseBox(DibCanvas& canvas, const FrameLayout& layout, const Skin& ski
                          : look.active     ? &skin.closeNormal
                                            : nullptr;
   if (face) {
-    ScopedRegion round(CreateRoundRectRgn(box.left, box.top, box.right + 1, box.bottom + 1, 5, 5));
+    // The region leaves out its right and bottom edges; one more keeps the box's.
+    ScopedRegion round(CreateRoundRectRgn(box.left, box.top, box.right + 1, box.bottom + 1, kCloseBoxCornerDiameter,
+                                          kCloseBoxCornerDiameter));
     SelectClipRgn(canvas.dc(), round.get());
     fillGradient(canvas.dc(), box, *face);
     SelectClipRgn(canvas.dc(), nullptr);
   }
   const Glyph& glyph = skin.closeGlyph;
   const Rgb ink = look.active || look.closeHot ? skin.closeGlyphColour : skin.captionTextInactive;
-  const int left = box.left + (box.right - box.left - glyph.width) / 2 + (look.closePressed ? 1 : 0);
-  const int top = box.top + (box.bottom - box.top - glyph.height) / 2 + (look.closePressed ? 1 : 0);
+  const int shift = look.closePressed ? kPressedShift : 0;
+  const int left = box.left + (box.right - box.left - glyph.width) / 2 + shift;
+  const int top = box.top + (box.bottom - box.top - glyph.height) / 2 + shift;
   GdiFlush();
   const std::uint32_t pixel = static_cast<std::uint32_t>(ink.r << 16 | ink.g << 8 | ink.b);
   for (int y = 0; y < glyph.height; ++y) {
@@ -58,21 +69,22 @@ void paintFrame(DibCanvas& canvas, const FrameLayout& layout, const SkinTheme& t
   // The caption gradient runs over the top border too, so the bar reads as one.
   const RECT top{0, 0, width, layout.client.top};
   fillGradient(dc, top, caption);
-  fillSolid(dc, {0, layout.client.top, layout.client.left, height}, border);
-  fillSolid(dc, {layout.client.right, layout.client.top, width, height}, border);
-  fillSolid(dc, {layout.client.left, layout.client.bottom, layout.client.right, height}, border);
+  fillSolid(dc, {0, layout.client.top, layout.client.left, height}, toColorRef(border));
+  fillSolid(dc, {layout.client.right, layout.client.top, width, height}, toColorRef(border));
+  fillSolid(dc, {layout.client.left, layout.client.bottom, layout.client.right, height}, toColorRef(border));
   frameSolid(dc, {0, 0, width, height}, look.active ? skin.frameActive : skin.frameInactive);
-  if (look.active) fillSolid(dc, {1, 1, width - 1, 2}, skin.frameLight);
-  if (layout.client.left > 1) {
+  if (look.active) fillSolid(dc, {kLine, kLine, width - kLine, 2 * kLine}, toColorRef(skin.frameLight));
+  // The line around the client area only where the border is wider than its outer line.
+  if (layout.client.left > kLine) {
     RECT edge = layout.client;
-    InflateRect(&edge, 1, 1);
+    InflateRect(&edge, kLine, kLine);
     frameSolid(dc, edge, look.active ? skin.frameActive : skin.frameInactive);
   }
 
   if (look.aero && skin.aeroGloss > 0) {
     // Glass: a bright sheen over the upper half of the bar that fades downward.
-    const RECT sheen{1, 1, width - 1, std::max<LONG>(2, layout.client.top / 2)};
-    blendBand(canvas, sheen, Rgb{255, 255, 255}, skin.aeroGloss * 2 / 3, skin.aeroGloss / 4);
+    const RECT sheen{kLine, kLine, width - kLine, std::max<LONG>(kMinSheenBottom, layout.client.top / 2)};
+    blendBand(canvas, sheen, kSheenColour, sheenTopAlpha(skin.aeroGloss), sheenBottomAlpha(skin.aeroGloss));
   }
 
   if (look.icon && !IsRectEmpty(&layout.icon)) {

@@ -13,44 +13,21 @@
 #include "skinh/desktop_composition_win.h"
 #include "skinh/frame_painter_win.h"
 #include "skinh/skin_engine_win.h"
+#include "skinh/skin_subclass_win.h"
 #include "skinh/window_skinner_win.h"
 
 namespace moxilo::skinh {
 namespace {
 
-constexpr UINT_PTR kFrameSubclassId = 0x5348;
 // Undocumented messages with which themed systems paint the caption and frame
 // outside WM_NCPAINT; a skinned frame must not let them through.
 constexpr UINT kThemedDrawCaption = 0x00AE;
 constexpr UINT kThemedDrawFrame = 0x00AF;
-
-struct FrameState {
-  explicit FrameState(HWND window) : shadow(window), dialog(false) {}
-  bool active = false;
-  bool closeHot = false;
-  bool closePressed = false;
-  bool tracking = false;
-  // The mouse is captured by a press on the close box, until its release.
-  bool closeCaptured = false;
-  AeroShadow shadow;
-  bool dialog;
-  // Title and icon, read again only after WM_SETTEXT, WM_SETICON or a
-  // refresh: asking the window on every paint costs more than the painting.
-  bool contentKnown = false;
-  std::wstring title;
-  HICON icon = nullptr;
-  // The last rendered frame, reused while nothing it shows has changed.
-  DibCanvas canvas;
-  FrameLook rendered;
-  unsigned renderedTheme = 0;
-  FrameLayout renderedLayout;
-};
-
-std::wstring windowTitle(HWND window) {
-  std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  title.resize(static_cast<std::size_t>(GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
-  return title;
-}
+// The lParam of WM_NCACTIVATE that keeps the default handler from drawing its
+// own caption on an unthemed desktop, while it still records the new state.
+constexpr LPARAM kNcActivateWithoutPainting = -1;
+// The class of the system's dialog boxes.
+constexpr wchar_t kDialogClass[] = L"#32770";
 
 HICON windowIcon(HWND window) {
   const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
@@ -67,50 +44,16 @@ bool sameLayout(const FrameLayout& a, const FrameLayout& b) {
          EqualRect(&a.caption, &b.caption) && EqualRect(&a.icon, &b.icon) && EqualRect(&a.closeBox, &b.closeBox);
 }
 
-void paintNonClient(HWND window, FrameState& state, const SkinTheme& theme) {
-  if (!IsWindowVisible(window)) return;
-  if (!state.contentKnown) {
-    state.title = windowTitle(window);
-    state.icon = windowIcon(window);
-    state.contentKnown = true;
-  }
-  FrameLook look{state.active, state.closeHot, state.closePressed, aeroEnabled(), state.title, state.icon};
-  const FrameLayout layout = computeFrameLayout(window, look.icon != nullptr);
-  if (layout.window.cx <= 0 || layout.window.cy <= 0) return;
-  if (!(look == state.rendered) || state.renderedTheme != theme.id() || !sameLayout(layout, state.renderedLayout) ||
-      !state.canvas.bitmap()) {
-    if (!state.canvas.resize(layout.window.cx, layout.window.cy)) return;
-    paintFrame(state.canvas, layout, theme, look);
-    state.rendered = std::move(look);
-    state.renderedTheme = theme.id();
-    state.renderedLayout = layout;
-  }
-  ScopedWindowDC dc(window, ScopedWindowDC::Area::Window);
-  if (!dc) return;
-  // Four strips around the client area: cheaper than one copy through a clip.
-  const RECT& c = layout.client;
-  const RECT strips[4] = {{0, 0, layout.window.cx, c.top},
-                          {0, c.top, c.left, c.bottom},
-                          {c.right, c.top, layout.window.cx, c.bottom},
-                          {0, c.bottom, layout.window.cx, layout.window.cy}};
-  for (const RECT& strip : strips) {
-    if (strip.right > strip.left && strip.bottom > strip.top) {
-      BitBlt(dc.get(), strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top, state.canvas.dc(),
-             strip.left, strip.top, SRCCOPY);
-    }
-  }
-}
-
-POINT toWindowPoint(HWND window, LPARAM screenPoint) {
+POINT toWindowPoint(HWND window, POINT screen) {
   RECT outer{};
   GetWindowRect(window, &outer);
-  return {GET_X_LPARAM(screenPoint) - outer.left, GET_Y_LPARAM(screenPoint) - outer.top};
+  return {screen.x - outer.left, screen.y - outer.top};
 }
 
-POINT clientToWindowPoint(HWND window, LPARAM clientPoint) {
+POINT clientToScreenPoint(HWND window, LPARAM clientPoint) {
   POINT screen{GET_X_LPARAM(clientPoint), GET_Y_LPARAM(clientPoint)};
   ClientToScreen(window, &screen);
-  return toWindowPoint(window, MAKELPARAM(screen.x, screen.y));
+  return screen;
 }
 
 // The box that closes is the box that paintFrame draws: both come from computeFrameLayout.
@@ -122,23 +65,7 @@ bool inCloseBox(HWND window, POINT windowPoint) {
 bool pointerOnCloseBox(HWND window) {
   POINT cursor{};
   GetCursorPos(&cursor);
-  return inCloseBox(window, toWindowPoint(window, MAKELPARAM(cursor.x, cursor.y)));
-}
-
-// The leave notice does not always come (the pointer may have moved on while
-// another window was active), so paints that no mouse message asked for look
-// where the pointer is. A pressed box stays pressed until the button is released.
-void forgetLeftPointer(HWND window, FrameState& state) {
-  if (!state.closeHot || state.closePressed) return;
-  state.closeHot = pointerOnCloseBox(window);
-}
-
-void followWithShadow(FrameState& state, const SkinTheme& theme) {
-  if (aeroEnabled()) {
-    state.shadow.follow(theme);
-  } else {
-    state.shadow.hide();
-  }
+  return inCloseBox(window, toWindowPoint(window, cursor));
 }
 
 // The default handling of a message without the system's painting. On a themed
@@ -157,186 +84,306 @@ LRESULT defaultWithoutPainting(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 bool isDialogChildForBackground(HWND child) {
-  wchar_t name[16] = {};
-  GetClassNameW(child, name, static_cast<int>(std::size(name)));
-  return CompareStringOrdinal(name, -1, L"Static", -1, TRUE) == CSTR_EQUAL ||
-         CompareStringOrdinal(name, -1, L"Button", -1, TRUE) == CSTR_EQUAL;
+  const WindowClassName name(child);
+  return name.is(L"Static") || name.is(L"Button");
 }
 
-// Messages that concern the whole window, skinnable frame or not.
-bool handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, FrameState& state,
-                         const SkinTheme& theme, LRESULT& result) {
-  switch (message) {
-    case WM_ERASEBKGND: {
-      RECT client{};
-      GetClientRect(window, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, theme.faceBrush());
-      result = 1;
-      return true;
-    }
-    case WM_CTLCOLORDLG:
-      if (!state.dialog) return false;
-      result = reinterpret_cast<LRESULT>(theme.faceBrush());
-      return true;
-    case WM_CTLCOLORSTATIC:
-      // Only in dialogs: the program's own windows colour their controls themselves.
-      if (!state.dialog || !isDialogChildForBackground(reinterpret_cast<HWND>(lParam))) return false;
-      SetBkColor(reinterpret_cast<HDC>(wParam), toColorRef(theme.skin().face));
-      SetTextColor(reinterpret_cast<HDC>(wParam), toColorRef(theme.skin().text));
-      result = reinterpret_cast<LRESULT>(theme.faceBrush());
-      return true;
-    case WM_WINDOWPOSCHANGED:
-    case WM_SHOWWINDOW:
-      result = DefSubclassProc(window, message, wParam, lParam);
-      followWithShadow(state, theme);
-      return true;
-    case WM_DESTROY:
-      state.shadow.destroy();
-      return false;
-    case WM_DWMCOMPOSITIONCHANGED:
-      if (hasSkinnableFrame(window)) disableSystemFrame(window);
-      return false;
-    default:
-      if (message != refreshMessage()) return false;
-      state.renderedTheme = 0;
-      state.contentKnown = false;
-      followWithShadow(state, theme);
-      RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-      result = 0;
-      return true;
+class FrameSkin {
+ public:
+  static constexpr UINT_PTR kSubclassId = 0x5348;
+
+  explicit FrameSkin(HWND window)
+      : window_(window),
+        shadow_(window),
+        dialog_(WindowClassName(window).is(kDialogClass)),
+        active_(GetActiveWindow() == window) {}
+  ~FrameSkin() { forgetFrame(window_); }
+  FrameSkin(const FrameSkin&) = delete;
+  FrameSkin& operator=(const FrameSkin&) = delete;
+
+  Handled onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  // Messages that concern the whole window, skinnable frame or not.
+  Handled onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
+  Handled onEraseBackground(HDC dc, const SkinTheme& theme);
+  Handled onCtlColorDialog(const SkinTheme& theme);
+  Handled onCtlColorStatic(HDC dc, HWND control, const SkinTheme& theme);
+  Handled onPlacementChanged(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
+  Handled onDestroy();
+  Handled onCompositionChanged();
+  Handled onRefresh(const SkinTheme& theme);
+
+  // Messages of the non-client area, for windows whose frame the engine paints.
+  Handled onFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
+  Handled onNcPaint(const SkinTheme& theme);
+  Handled onNcActivate(UINT message, WPARAM wParam, const SkinTheme& theme);
+  Handled onTitleOrIconChange(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
+  Handled onNcHitTest(UINT message, WPARAM wParam, LPARAM lParam);
+  Handled onNcMouseMove(WPARAM hit, const SkinTheme& theme);
+  Handled onNcMouseLeave(const SkinTheme& theme);
+  Handled onNcLeftButtonDown(WPARAM hit, const SkinTheme& theme);
+  Handled onMouseMove(LPARAM clientPoint, const SkinTheme& theme);
+  Handled onLeftButtonUp(LPARAM clientPoint);
+  Handled onCaptureChanged(const SkinTheme& theme);
+
+  void paintNonClient(const SkinTheme& theme);
+  void setCloseState(const SkinTheme& theme, bool hot, bool pressed);
+  void forgetLeftPointer();
+  void followWithShadow(const SkinTheme& theme);
+  bool inCloseBoxAt(LPARAM clientPoint) const {
+    return inCloseBox(window_, toWindowPoint(window_, clientToScreenPoint(window_, clientPoint)));
   }
-}
 
-void setCloseState(HWND window, FrameState& state, const SkinTheme& theme, bool hot, bool pressed) {
-  if (state.closeHot == hot && state.closePressed == pressed) return;
-  state.closeHot = hot;
-  state.closePressed = pressed;
-  paintNonClient(window, state, theme);
-}
+  HWND window_;
+  AeroShadow shadow_;
+  bool dialog_;
+  bool active_;
+  bool closeHot_ = false;
+  bool closePressed_ = false;
+  bool tracking_ = false;
+  // The mouse is captured by a press on the close box, until its release.
+  bool closeCaptured_ = false;
+  // Title and icon, read again only after WM_SETTEXT, WM_SETICON or a
+  // refresh: asking the window on every paint costs more than the painting.
+  bool contentKnown_ = false;
+  std::wstring title_;
+  HICON icon_ = nullptr;
+  // The last rendered frame, reused while nothing it shows has changed.
+  DibCanvas canvas_;
+  FrameLook rendered_;
+  unsigned renderedTheme_ = 0;
+  FrameLayout renderedLayout_;
+};
 
-// Messages of the non-client area, for windows whose frame the engine paints.
-bool handleFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, FrameState& state,
-                        const SkinTheme& theme, LRESULT& result) {
-  switch (message) {
-    case WM_NCPAINT:
-      forgetLeftPointer(window, state);
-      paintNonClient(window, state, theme);
-      result = 0;
-      return true;
-    case WM_NCACTIVATE:
-      // lParam -1 keeps the default handler from drawing its own caption on an
-      // unthemed desktop, while it still records the new state.
-      state.active = wParam != 0;
-      forgetLeftPointer(window, state);
-      defaultWithoutPainting(window, message, wParam, -1);
-      paintNonClient(window, state, theme);
-      result = TRUE;
-      return true;
-    case WM_SETTEXT:
-    case WM_SETICON:
-      result = defaultWithoutPainting(window, message, wParam, lParam);
-      state.contentKnown = false;
-      paintNonClient(window, state, theme);
-      return true;
-    case kThemedDrawCaption:
-    case kThemedDrawFrame:
-      result = 0;
-      return true;
-    case WM_NCHITTEST: {
-      result = DefSubclassProc(window, message, wParam, lParam);
-      if (inCloseBox(window, toWindowPoint(window, lParam))) {
-        result = HTCLOSE;
-      } else if (result == HTCLOSE || result == HTMINBUTTON || result == HTMAXBUTTON || result == HTHELP) {
-        // The system's own buttons lie elsewhere; the skin shows none there.
-        result = HTCAPTION;
-      }
-      return true;
-    }
-    case WM_NCMOUSEMOVE:
-      if (!state.tracking) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, window, 0};
-        state.tracking = TrackMouseEvent(&track) != FALSE;
-      }
-      if (!state.closeCaptured) setCloseState(window, state, theme, wParam == HTCLOSE, false);
-      return false;
-    case WM_NCMOUSELEAVE:
-      state.tracking = false;
-      if (!state.closeCaptured) setCloseState(window, state, theme, false, false);
-      return false;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-      if (wParam != HTCLOSE) return false;
-      // Like a push button: pressed while the pointer stays on the box, and
-      // only a release on the box closes.
-      SetCapture(window);
-      state.closeCaptured = GetCapture() == window;
-      setCloseState(window, state, theme, true, true);
-      result = 0;
-      return true;
-    case WM_MOUSEMOVE: {
-      if (!state.closeCaptured) return false;
-      const bool inside = inCloseBox(window, clientToWindowPoint(window, lParam));
-      setCloseState(window, state, theme, inside, inside);
-      result = 0;
-      return true;
-    }
-    case WM_LBUTTONUP: {
-      if (!state.closeCaptured) return false;
-      const bool inside = inCloseBox(window, clientToWindowPoint(window, lParam));
-      ReleaseCapture();
-      if (inside) {
-        // The window may be gone after this; nothing of it is touched afterwards.
-        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(window, &screen);
-        SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(screen.x, screen.y));
-      }
-      result = 0;
-      return true;
-    }
-    case WM_CAPTURECHANGED:
-      if (!state.closeCaptured) return false;
-      state.closeCaptured = false;
-      setCloseState(window, state, theme, pointerOnCloseBox(window), false);
-      return false;
-    default:
-      return false;
-  }
-}
-
-LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  auto* state = reinterpret_cast<FrameState*>(data);
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, frameProc, kFrameSubclassId);
-    RemovePropW(window, kSkinnedProperty);
-    forgetFrame(window);
-    delete state;
-    return DefSubclassProc(window, message, wParam, lParam);
-  }
+Handled FrameSkin::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const ThemePtr theme = currentTheme();
-  if (!theme) return DefSubclassProc(window, message, wParam, lParam);
-  if (message == WM_SETTEXT || message == WM_SETICON) state->contentKnown = false;
-  LRESULT result = 0;
-  if (handleWindowMessage(window, message, wParam, lParam, *state, *theme, result)) return result;
-  if (isFrameSkinnable(window) && handleFrameMessage(window, message, wParam, lParam, *state, *theme, result)) {
-    return result;
+  if (!theme) return kNotHandled;
+  if (message == WM_SETTEXT || message == WM_SETICON) contentKnown_ = false;
+  if (const Handled result = onWindowMessage(message, wParam, lParam, *theme)) return result;
+  if (!isFrameSkinnable(window_)) return kNotHandled;
+  return onFrameMessage(message, wParam, lParam, *theme);
+}
+
+Handled FrameSkin::onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+  switch (message) {
+    case WM_ERASEBKGND: return onEraseBackground(reinterpret_cast<HDC>(wParam), theme);
+    case WM_CTLCOLORDLG: return onCtlColorDialog(theme);
+    case WM_CTLCOLORSTATIC:
+      return onCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), theme);
+    case WM_WINDOWPOSCHANGED:
+    case WM_SHOWWINDOW: return onPlacementChanged(message, wParam, lParam, theme);
+    case WM_DESTROY: return onDestroy();
+    case WM_DWMCOMPOSITIONCHANGED: return onCompositionChanged();
+    default: return message == refreshMessage() ? onRefresh(theme) : kNotHandled;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+Handled FrameSkin::onFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+  switch (message) {
+    case WM_NCPAINT: return onNcPaint(theme);
+    case WM_NCACTIVATE: return onNcActivate(message, wParam, theme);
+    case WM_SETTEXT:
+    case WM_SETICON: return onTitleOrIconChange(message, wParam, lParam, theme);
+    case kThemedDrawCaption:
+    case kThemedDrawFrame: return 0;
+    case WM_NCHITTEST: return onNcHitTest(message, wParam, lParam);
+    case WM_NCMOUSEMOVE: return onNcMouseMove(wParam, theme);
+    case WM_NCMOUSELEAVE: return onNcMouseLeave(theme);
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: return onNcLeftButtonDown(wParam, theme);
+    case WM_MOUSEMOVE: return onMouseMove(lParam, theme);
+    case WM_LBUTTONUP: return onLeftButtonUp(lParam);
+    case WM_CAPTURECHANGED: return onCaptureChanged(theme);
+    default: return kNotHandled;
+  }
+}
+
+Handled FrameSkin::onEraseBackground(HDC dc, const SkinTheme& theme) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  FillRect(dc, &client, theme.faceBrush());
+  return 1;
+}
+
+Handled FrameSkin::onCtlColorDialog(const SkinTheme& theme) {
+  if (!dialog_) return kNotHandled;
+  return reinterpret_cast<LRESULT>(theme.faceBrush());
+}
+
+// Only in dialogs: the program's own windows colour their controls themselves.
+Handled FrameSkin::onCtlColorStatic(HDC dc, HWND control, const SkinTheme& theme) {
+  if (!dialog_ || !isDialogChildForBackground(control)) return kNotHandled;
+  SetBkColor(dc, toColorRef(theme.skin().face));
+  SetTextColor(dc, toColorRef(theme.skin().text));
+  return reinterpret_cast<LRESULT>(theme.faceBrush());
+}
+
+Handled FrameSkin::onPlacementChanged(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+  const LRESULT result = DefSubclassProc(window_, message, wParam, lParam);
+  followWithShadow(theme);
+  return result;
+}
+
+Handled FrameSkin::onDestroy() {
+  shadow_.destroy();
+  return kNotHandled;
+}
+
+Handled FrameSkin::onCompositionChanged() {
+  if (hasSkinnableFrame(window_)) disableSystemFrame(window_);
+  return kNotHandled;
+}
+
+Handled FrameSkin::onRefresh(const SkinTheme& theme) {
+  renderedTheme_ = 0;
+  contentKnown_ = false;
+  followWithShadow(theme);
+  RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  return 0;
+}
+
+Handled FrameSkin::onNcPaint(const SkinTheme& theme) {
+  forgetLeftPointer();
+  paintNonClient(theme);
+  return 0;
+}
+
+Handled FrameSkin::onNcActivate(UINT message, WPARAM wParam, const SkinTheme& theme) {
+  active_ = wParam != 0;
+  forgetLeftPointer();
+  defaultWithoutPainting(window_, message, wParam, kNcActivateWithoutPainting);
+  paintNonClient(theme);
+  return TRUE;
+}
+
+Handled FrameSkin::onTitleOrIconChange(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+  const LRESULT result = defaultWithoutPainting(window_, message, wParam, lParam);
+  contentKnown_ = false;
+  paintNonClient(theme);
+  return result;
+}
+
+Handled FrameSkin::onNcHitTest(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT hit = DefSubclassProc(window_, message, wParam, lParam);
+  if (inCloseBox(window_, toWindowPoint(window_, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))) return HTCLOSE;
+  // The system's own buttons lie elsewhere; the skin shows none there.
+  const bool systemButton = hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTHELP;
+  return systemButton ? HTCAPTION : hit;
+}
+
+Handled FrameSkin::onNcMouseMove(WPARAM hit, const SkinTheme& theme) {
+  if (!tracking_) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, window_, 0};
+    tracking_ = TrackMouseEvent(&track) != FALSE;
+  }
+  if (!closeCaptured_) setCloseState(theme, hit == HTCLOSE, false);
+  return kNotHandled;
+}
+
+Handled FrameSkin::onNcMouseLeave(const SkinTheme& theme) {
+  tracking_ = false;
+  if (!closeCaptured_) setCloseState(theme, false, false);
+  return kNotHandled;
+}
+
+// Like a push button: pressed while the pointer stays on the box, and only a
+// release on the box closes.
+Handled FrameSkin::onNcLeftButtonDown(WPARAM hit, const SkinTheme& theme) {
+  if (hit != HTCLOSE) return kNotHandled;
+  SetCapture(window_);
+  closeCaptured_ = GetCapture() == window_;
+  setCloseState(theme, true, true);
+  return 0;
+}
+
+Handled FrameSkin::onMouseMove(LPARAM clientPoint, const SkinTheme& theme) {
+  if (!closeCaptured_) return kNotHandled;
+  const bool inside = inCloseBoxAt(clientPoint);
+  setCloseState(theme, inside, inside);
+  return 0;
+}
+
+Handled FrameSkin::onLeftButtonUp(LPARAM clientPoint) {
+  if (!closeCaptured_) return kNotHandled;
+  const bool inside = inCloseBoxAt(clientPoint);
+  ReleaseCapture();
+  if (!inside) return 0;
+  // The window, and this skin with it, may be gone after this; nothing of
+  // either is touched afterwards.
+  const POINT screen = clientToScreenPoint(window_, clientPoint);
+  SendMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(screen.x, screen.y));
+  return 0;
+}
+
+Handled FrameSkin::onCaptureChanged(const SkinTheme& theme) {
+  if (!closeCaptured_) return kNotHandled;
+  closeCaptured_ = false;
+  setCloseState(theme, pointerOnCloseBox(window_), false);
+  return kNotHandled;
+}
+
+void FrameSkin::paintNonClient(const SkinTheme& theme) {
+  if (!IsWindowVisible(window_)) return;
+  if (!contentKnown_) {
+    title_ = windowText(window_);
+    icon_ = windowIcon(window_);
+    contentKnown_ = true;
+  }
+  FrameLook look{active_, closeHot_, closePressed_, aeroEnabled(), title_, icon_};
+  const FrameLayout layout = computeFrameLayout(window_, look.icon != nullptr);
+  if (layout.window.cx <= 0 || layout.window.cy <= 0) return;
+  if (!(look == rendered_) || renderedTheme_ != theme.id() || !sameLayout(layout, renderedLayout_) ||
+      !canvas_.bitmap()) {
+    if (!canvas_.resize(layout.window.cx, layout.window.cy)) return;
+    paintFrame(canvas_, layout, theme, look);
+    rendered_ = std::move(look);
+    renderedTheme_ = theme.id();
+    renderedLayout_ = layout;
+  }
+  ScopedWindowDC dc(window_, ScopedWindowDC::Area::Window);
+  if (!dc) return;
+  // Four strips around the client area: cheaper than one copy through a clip.
+  const RECT& c = layout.client;
+  const RECT strips[4] = {{0, 0, layout.window.cx, c.top},
+                          {0, c.top, c.left, c.bottom},
+                          {c.right, c.top, layout.window.cx, c.bottom},
+                          {0, c.bottom, layout.window.cx, layout.window.cy}};
+  for (const RECT& strip : strips) {
+    if (strip.right > strip.left && strip.bottom > strip.top) {
+      BitBlt(dc.get(), strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top, canvas_.dc(),
+             strip.left, strip.top, SRCCOPY);
+    }
+  }
+}
+
+void FrameSkin::setCloseState(const SkinTheme& theme, bool hot, bool pressed) {
+  if (closeHot_ == hot && closePressed_ == pressed) return;
+  closeHot_ = hot;
+  closePressed_ = pressed;
+  paintNonClient(theme);
+}
+
+// The leave notice does not always come (the pointer may have moved on while
+// another window was active), so paints that no mouse message asked for look
+// where the pointer is. A pressed box stays pressed until the button is released.
+void FrameSkin::forgetLeftPointer() {
+  if (!closeHot_ || closePressed_) return;
+  closeHot_ = pointerOnCloseBox(window_);
+}
+
+void FrameSkin::followWithShadow(const SkinTheme& theme) {
+  if (aeroEnabled()) {
+    shadow_.follow(theme);
+  } else {
+    shadow_.hide();
+  }
 }
 
 }  // namespace
 
 void attachFrameSkin(HWND window) {
-  if (GetPropW(window, kSkinnedProperty)) return;
-  auto* state = new FrameState(window);
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, static_cast<int>(std::size(name)));
-  state->dialog = CompareStringOrdinal(name, -1, L"#32770", -1, FALSE) == CSTR_EQUAL;
-  state->active = GetActiveWindow() == window;
-  if (!SetWindowSubclass(window, frameProc, kFrameSubclassId, reinterpret_cast<DWORD_PTR>(state))) {
-    delete state;
-    return;
-  }
-  SetPropW(window, kSkinnedProperty, state);
+  if (!subclassWithSkin<FrameSkin>(window)) return;
   rememberFrame(window);
   if (hasSkinnableFrame(window)) disableSystemFrame(window);
 }

@@ -4,17 +4,25 @@
 #include <cmath>
 #include <vector>
 
+#include "base/top_down_dib_win.h"
 #include "skinh/skin_theme_win.h"
 
 namespace moxilo::skinh {
 namespace {
 
+// GradientFill takes 16-bit channels: the 8-bit value is their high byte.
+constexpr int kColour16Shift = 8;
+
 TRIVERTEX vertex(LONG x, LONG y, Rgb c) {
-  return {x, y, static_cast<COLOR16>(c.r << 8), static_cast<COLOR16>(c.g << 8), static_cast<COLOR16>(c.b << 8), 0};
+  return {x, y, static_cast<COLOR16>(c.r << kColour16Shift), static_cast<COLOR16>(c.g << kColour16Shift),
+          static_cast<COLOR16>(c.b << kColour16Shift), 0};
 }
 
 constexpr int kGlowRadius = 3;
 constexpr int kGlowStrength = 3;  // the halo's peak, as a multiple of the blurred coverage
+// Rounds of box blur along rows and then columns: two come close enough to a
+// Gaussian halo.
+constexpr int kGlowBlurRounds = 2;
 
 // One pass of a box blur along rows (stride 1) or columns (stride width).
 void boxBlur(std::vector<int>& values, int width, int height, bool rows) {
@@ -37,10 +45,10 @@ void boxBlur(std::vector<int>& values, int width, int height, bool rows) {
 }
 
 std::uint32_t blendPixel(std::uint32_t pixel, Rgb colour, int alpha) {
-  const int inverse = 255 - alpha;
-  const int b = (static_cast<int>(pixel & 0xFF) * inverse + colour.b * alpha) / 255;
-  const int g = (static_cast<int>((pixel >> 8) & 0xFF) * inverse + colour.g * alpha) / 255;
-  const int r = (static_cast<int>((pixel >> 16) & 0xFF) * inverse + colour.r * alpha) / 255;
+  const int inverse = kOpaqueAlpha - alpha;
+  const int b = (static_cast<int>(pixel & 0xFF) * inverse + colour.b * alpha) / kOpaqueAlpha;
+  const int g = (static_cast<int>((pixel >> 8) & 0xFF) * inverse + colour.g * alpha) / kOpaqueAlpha;
+  const int r = (static_cast<int>((pixel >> 16) & 0xFF) * inverse + colour.r * alpha) / kOpaqueAlpha;
   return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
 }
 
@@ -50,6 +58,11 @@ RECT clipped(const RECT& rect, const DibCanvas& canvas) {
 }
 
 }  // namespace
+
+void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+  SetDCBrushColor(dc, colour);
+  FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
 
 void fillGradient(HDC dc, const RECT& rect, const Gradient& gradient) {
   const int height = rect.bottom - rect.top;
@@ -86,20 +99,17 @@ bool DibCanvas::resize(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (dc_ && width == width_ && height == height_) return true;
   if (!dc_) {
-    dc_.reset(CreateCompatibleDC(nullptr));
-    if (!dc_) return false;
+    dc_.emplace(nullptr);
+    if (!*dc_) {
+      dc_.reset();
+      return false;
+    }
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = topDownDibInfo(width, height);
   void* bits = nullptr;
-  ScopedBitmap bitmap(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ScopedBitmap bitmap(CreateDIBSection(dc_->get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap) return false;
-  HGDIOBJ previous = SelectObject(dc_.get(), bitmap.get());
+  HGDIOBJ previous = SelectObject(dc_->get(), bitmap.get());
   if (!originalBitmap_) originalBitmap_ = previous;
   bitmap_ = std::move(bitmap);
   pixels_ = static_cast<std::uint32_t*>(bits);
@@ -142,14 +152,14 @@ void drawGlowingText(DibCanvas& canvas, const wchar_t* text, int length, const R
     GdiFlush();
     std::vector<int> coverage(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<int>(mask.pixels()[i] >> 8 & 0xFF);
-    boxBlur(coverage, width, height, true);
-    boxBlur(coverage, width, height, false);
-    boxBlur(coverage, width, height, true);
-    boxBlur(coverage, width, height, false);
+    for (int round = 0; round < kGlowBlurRounds; ++round) {
+      boxBlur(coverage, width, height, true);
+      boxBlur(coverage, width, height, false);
+    }
     for (int y = 0; y < height; ++y) {
       std::uint32_t* row = canvas.pixels() + static_cast<std::size_t>(area.top + y) * canvas.width() + area.left;
       for (int x = 0; x < width; ++x) {
-        const int alpha = std::min(255, coverage[static_cast<std::size_t>(y) * width + x] * kGlowStrength);
+        const int alpha = std::min(kOpaqueAlpha, coverage[static_cast<std::size_t>(y) * width + x] * kGlowStrength);
         if (alpha > 0) row[x] = blendPixel(row[x], glow, alpha);
       }
     }

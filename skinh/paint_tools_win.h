@@ -3,13 +3,20 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
-#include <type_traits>
+#include <optional>
 
 #include "base/scoped_gdi_win.h"
 #include "skinh/skin_format.h"
 
 namespace moxilo::skinh {
+
+// The alpha of a fully opaque pixel.
+inline constexpr int kOpaqueAlpha = 255;
+// A pressed face shows its caption or glyph this far down and to the right.
+inline constexpr int kPressedShift = 1;
+
+// Fills with one colour, through the DC's own brush: no brush is made.
+void fillSolid(HDC dc, const RECT& rect, COLORREF colour);
 
 // A vertical gradient through the stops, top to bottom.
 void fillGradient(HDC dc, const RECT& rect, const Gradient& gradient);
@@ -24,14 +31,14 @@ class DibCanvas {
  public:
   DibCanvas() = default;
   ~DibCanvas() {
-    if (dc_ && originalBitmap_) SelectObject(dc_.get(), originalBitmap_);
+    if (dc_ && originalBitmap_) SelectObject(dc_->get(), originalBitmap_);
   }
   DibCanvas(const DibCanvas&) = delete;
   DibCanvas& operator=(const DibCanvas&) = delete;
 
   // Makes the canvas width x height; keeps the bitmap when the size fits.
   bool resize(int width, int height);
-  HDC dc() const { return dc_.get(); }
+  HDC dc() const { return dc_ ? dc_->get() : nullptr; }
   HBITMAP bitmap() const { return bitmap_.get(); }
   int width() const { return width_; }
   int height() const { return height_; }
@@ -39,10 +46,8 @@ class DibCanvas {
   std::uint32_t* pixels() const { return pixels_; }
 
  private:
-  struct DcDeleter {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-  };
-  std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> dc_;
+  // Made at the first resize: a canvas that is never drawn holds no DC.
+  std::optional<ScopedMemoryDC> dc_;
   ScopedBitmap bitmap_;
   HGDIOBJ originalBitmap_ = nullptr;
   std::uint32_t* pixels_ = nullptr;

@@ -49,7 +49,7 @@ const KeyRule kRules[] = {
     {"button.radius", IntField{&Skin::buttonRadius, 0, kMaxButtonRadius}},
     {"group.border", &Skin::groupBorder},
     {"group.text", &Skin::groupText},
-    {"aero.gloss", IntField{&Skin::aeroGloss, 0, 255}},
+    {"aero.gloss", IntField{&Skin::aeroGloss, 0, kMaxAeroGloss}},
     {"aero.glow", &Skin::aeroGlow},
     {"aero.shadow", &Skin::aeroShadow},
     {"aero.shadow.size", IntField{&Skin::aeroShadowSize, kMinShadowSize, kMaxShadowSize}},
@@ -57,6 +57,12 @@ const KeyRule kRules[] = {
 constexpr std::size_t kRuleCount = std::size(kRules);
 
 constexpr std::string_view kFormatKey = "format";
+constexpr std::size_t kMaxDecimalDigits = 4;
+constexpr std::size_t kColourDigits = 6;  // after the '#'
+constexpr std::size_t kGlyphRowDigits = 4;
+constexpr std::size_t kChecksumDigits = 8;
+// CRC-32 as zlib computes it: the reflected polynomial 0x04C11DB7.
+constexpr std::uint32_t kCrc32Polynomial = 0xEDB88320u;
 constexpr std::string_view kChecksumKey = "checksum";
 
 std::string_view trim(std::string_view s) {
@@ -96,7 +102,7 @@ std::optional<std::uint32_t> parseHex(std::string_view s, std::size_t digits) {
 
 // Plain decimal, at most four digits, no sign.
 std::optional<int> parseDecimal(std::string_view s) {
-  if (s.empty() || s.size() > 4) return std::nullopt;
+  if (s.empty() || s.size() > kMaxDecimalDigits) return std::nullopt;
   int value = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -106,8 +112,8 @@ std::optional<int> parseDecimal(std::string_view s) {
 }
 
 std::optional<Rgb> parseColour(std::string_view s) {
-  if (s.size() != 7 || s[0] != '#') return std::nullopt;
-  auto value = parseHex(s.substr(1), 6);
+  if (s.size() != 1 + kColourDigits || s[0] != '#') return std::nullopt;
+  auto value = parseHex(s.substr(1), kColourDigits);
   if (!value) return std::nullopt;
   return Rgb{static_cast<std::uint8_t>(*value >> 16), static_cast<std::uint8_t>(*value >> 8),
              static_cast<std::uint8_t>(*value)};
@@ -115,7 +121,7 @@ std::optional<Rgb> parseColour(std::string_view s) {
 
 bool parseValue(std::string_view value, std::string& out) {
   if (value.empty() || value.size() > kMaxNameBytes) return false;
-  if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c <= 0x7E; })) return false;
+  if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= ' ' && c <= '~'; })) return false;
   out.assign(value);
   return true;
 }
@@ -149,9 +155,10 @@ bool parseValue(std::string_view value, Glyph& out) {
   Glyph glyph;
   glyph.width = *width;
   glyph.height = *height;
-  const std::uint32_t outside = 0xFFFFu >> *width;
+  // The row's low bits, right of the glyph's width.
+  const std::uint32_t outside = (1u << (kMaxGlyphSide - *width)) - 1;
   for (int y = 0; y < *height; ++y) {
-    auto row = parseHex(nextWord(value), 4);
+    auto row = parseHex(nextWord(value), kGlyphRowDigits);
     if (!row || (*row & outside) != 0) return false;
     glyph.rows[y] = static_cast<std::uint16_t>(*row);
   }
@@ -223,7 +230,7 @@ std::uint32_t skinChecksum(ByteSpan bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
   for (std::uint8_t byte : bytes) {
     crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (kCrc32Polynomial & (0u - (crc & 1u)));
   }
   return ~crc;
 }
@@ -255,14 +262,17 @@ SkinParseResult parseSkin(ByteSpan bytes) {
 
     if (!versionSeen) {
       if (line->key != kFormatKey) return failure(SkinError::BadLine, lineNumber);
-      if (line->value != "1") return failure(SkinError::UnsupportedVersion, lineNumber);
+      // One spelling: the version's own digits ("01" is refused).
+      if (line->value != std::to_string(kSkinFormatVersion)) {
+        return failure(SkinError::UnsupportedVersion, lineNumber);
+      }
       versionSeen = true;
       continue;
     }
     if (line->key == kChecksumKey) {
       // The checksum line comes last and covers every byte before it.
       if (start != body.size()) return failure(SkinError::BadLine, lineNumber);
-      auto stored = parseHex(line->value, 8);
+      auto stored = parseHex(line->value, kChecksumDigits);
       if (!stored) return failure(SkinError::BadValue, lineNumber);
       if (*stored != skinChecksum(bytes.first(kSkinSignature.size() + lineStart))) {
         return failure(SkinError::BadChecksum, lineNumber);

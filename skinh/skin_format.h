@@ -20,6 +20,7 @@ inline constexpr std::size_t kMaxNameBytes = 48;
 inline constexpr int kMaxGradientStops = 4;
 inline constexpr int kMaxGlyphSide = 16;
 inline constexpr int kMaxButtonRadius = 8;
+inline constexpr int kMaxAeroGloss = 255;  // an alpha: fully opaque
 inline constexpr int kMinShadowSize = 2;
 inline constexpr int kMaxShadowSize = 16;
 
@@ -40,7 +41,7 @@ struct Glyph {
   int width = 0;
   int height = 0;
   std::array<std::uint16_t, kMaxGlyphSide> rows{};
-  bool pixel(int x, int y) const { return (rows[y] >> (15 - x)) & 1; }
+  bool pixel(int x, int y) const { return (rows[y] >> (kMaxGlyphSide - 1 - x)) & 1; }
   bool operator==(const Glyph&) const = default;
 };
 

@@ -9,14 +9,19 @@
 namespace moxilo::skinh {
 namespace {
 
+// A skinned frame is repainted on its own thread, which may not be the
+// caller's (the Aero switch can come from any thread). A thread that does not
+// answer (hung, or busy in a long task) holds up the caller no longer than this
+// for each of its frames.
+constexpr UINT kRefreshWaitLimitMs = 2000;
+
 std::mutex framesMutex;
 std::set<HWND> frames;
 
-// Top-level windows that never get a frame skin even with a caption style.
+// Top-level windows that never get a frame skin even with a caption style: the
+// shadow, menus (#32768), tooltips, combo box lists and input method windows.
 const wchar_t* const kForeignTopLevelClasses[] = {kShadowClassName, L"#32768", L"tooltips_class32", L"ComboLBox",
                                                    L"IME"};
-
-bool sameClass(const wchar_t* a, const wchar_t* b) { return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL; }
 
 BOOL CALLBACK skinChild(HWND window, LPARAM threadId) {
   if (GetWindowThreadProcessId(window, nullptr) == static_cast<DWORD>(threadId)) {
@@ -33,17 +38,25 @@ BOOL CALLBACK skinTopLevel(HWND window, LPARAM threadId) {
 
 }  // namespace
 
+WindowClassName::WindowClassName(HWND window) {
+  if (!GetClassNameW(window, text_, kMaxChars + 1)) text_[0] = L'\0';
+}
+
+bool WindowClassName::is(const wchar_t* name) const {
+  return CompareStringOrdinal(text_, -1, name, -1, TRUE) == CSTR_EQUAL;
+}
+
 void skinWindow(HWND window, LONG_PTR style) {
-  wchar_t name[64] = {};
-  if (!GetClassNameW(window, name, static_cast<int>(std::size(name)))) return;
+  const WindowClassName name(window);
+  if (!name.known()) return;
   if (style & WS_CHILD) {
     // Only the standard Button: a control of a class we don't know draws itself.
-    if (sameClass(name, L"Button")) attachButtonSkin(window);
+    if (name.is(L"Button")) attachButtonSkin(window);
     return;
   }
   if ((style & WS_CAPTION) != WS_CAPTION) return;
   for (const wchar_t* foreign : kForeignTopLevelClasses) {
-    if (sameClass(name, foreign)) return;
+    if (name.is(foreign)) return;
   }
   attachFrameSkin(window);
 }
@@ -61,7 +74,7 @@ void refreshSkinnedWindows() {
   }
   for (HWND window : snapshot) {
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, refreshMessage(), 0, 0, SMTO_NORMAL, 2000, &ignored);
+    SendMessageTimeoutW(window, refreshMessage(), 0, 0, SMTO_NORMAL, kRefreshWaitLimitMs, &ignored);
   }
 }
 
@@ -73,6 +86,12 @@ void rememberFrame(HWND window) {
 void forgetFrame(HWND window) {
   std::lock_guard lock(framesMutex);
   frames.erase(window);
+}
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 UINT refreshMessage() {

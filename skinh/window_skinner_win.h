@@ -4,6 +4,8 @@
 // window is left alone.
 #include <windows.h>
 
+#include <string>
+
 namespace moxilo::skinh {
 
 // Subclasses `window` if it is of a kind the engine skins (at most once).
@@ -26,8 +28,23 @@ void refreshSkinnedWindows();
 void rememberFrame(HWND window);
 void forgetFrame(HWND window);
 
-// Marks a window that the engine has subclassed, so it is subclassed once.
-inline constexpr wchar_t kSkinnedProperty[] = L"MoxiloSkinned";
+// A window's class name, read once and compared without regard to case, as the
+// system compares class names.
+class WindowClassName {
+ public:
+  explicit WindowClassName(HWND window);
+  // False when the name could not be read.
+  bool known() const { return text_[0] != L'\0'; }
+  bool is(const wchar_t* name) const;
+
+ private:
+  // The longest class name the system registers.
+  static constexpr int kMaxChars = 256;
+  wchar_t text_[kMaxChars + 1] = {};
+};
+
+// The window's text (a frame's title, a button's caption), in Unicode.
+std::wstring windowText(HWND window);
 
 // Sent to a skinned frame to make it repaint itself on its own thread.
 UINT refreshMessage();
