@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -117,6 +118,26 @@ TEST(PictureBoundedWork, FuzzFindingsStillGiveTheirWhitePicture) {
       EXPECT_EQ(still->pixels, std::vector<Pixel>(17680, 0xFFFFFF)) << name;
     }
   }
+}
+
+// Every GIF kept from fuzzing (slow inputs among them): the sink gets no more
+// single pixels than the file's image data can encode. An LZW code is at least
+// 3 bits and stands for at most 4096 pixels.
+TEST(PictureBoundedWork, GifsFoundByFuzzingCostWhatTheirBytesCanEncode) {
+  constexpr std::uint64_t kMaxPixelsPerCode = 4096;
+  constexpr std::uint64_t kMinBitsPerCode = 3;
+  int files = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(MOXILO_SOURCE_DIR) + "/fuzz/crashers")) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("gif-")) continue;
+    ++files;
+    const ByteBuffer bytes = readCrasher(name);
+    CountingSink sink;
+    decodeGifStill(bytes, sink);
+    EXPECT_LE(sink.pixelsGiven, kMaxPixelsPerCode * (8 * bytes.size() / kMinBitsPerCode)) << name;
+  }
+  EXPECT_GE(files, 2);
 }
 
 // An animation whose frames cover a few pixels of a large screen hands over
