@@ -32,11 +32,11 @@ HWND ImageButton::create(HWND parent, int id, const RECT& bounds, bool visible, 
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), &params);
 }
 
-ImageButton::ImageButton(HWND window, const CREATESTRUCTA& create)
-    : WindowObject(window), transparent_(static_cast<const CreateParams*>(create.lpCreateParams)->transparent) {
+ImageButton::ImageButton(HWND window, const CREATESTRUCTA& create) : WindowObject(window) {
+  const auto& params = *static_cast<const CreateParams*>(create.lpCreateParams);
+  transparent_ = params.transparent;
   FullSizeSink sink;
-  const ByteSpan picture = static_cast<const CreateParams*>(create.lpCreateParams)->picture;
-  if (decodeBmp(picture, sink) == DecodeStatus::Ok) picture_ = sink.image();
+  if (decodeBmp(params.picture, sink) == DecodeStatus::Ok) picture_ = sink.image();
   bitmap_ = makeBitmap();
 }
 

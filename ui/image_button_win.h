@@ -36,7 +36,7 @@ class ImageButton : public WindowObject<ImageButton> {
   void onButtonDown();
   void onButtonUp();
 
-  Pixel transparent_;
+  Pixel transparent_ = 0;
   StillImage picture_;
   ScopedBitmap bitmap_;
   bool hover_ = false;
