@@ -1,6 +1,8 @@
 // AboutWindow: the author's name and contact details in an editable text.
 #include "app/author.h"
+#include "app/control_ids.h"
 #include "app/literal_join.h"
+#include "app/resource_ids.h"
 #include "app/window_design.h"
 
 namespace moxilo {
@@ -19,8 +21,6 @@ constexpr auto kText = joinLiterals(
 
 constexpr Rgb kWhite{255, 255, 255};
 
-enum Id { kEditBox = 1 };
-
 const ControlDesign kControls[] = {
     {.name = "编辑框1", .kind = ControlKind::EditBox, .parent = kWindowItself, .left = 0, .top = 0,
      .width = 288, .height = 128, .visible = true, .enabled = true, .tabStop = true,
@@ -31,7 +31,7 @@ const ControlDesign kControls[] = {
 
 constexpr EventBinding kBindings[] = {
     {kWindowItself, Event::Created, Command::ApplySkin13},
-    {kEditBox, Event::TextChanged, Command::Nothing},
+    {about_window::text, Event::TextChanged, Command::Nothing},
 };
 
 const WindowDesign kDesign{
@@ -53,6 +53,7 @@ const WindowDesign kDesign{
             .enterMovesFocus = false,
             .backgroundColor = kDefaultColour,
             .startsVisible = true,
+            .icon = MOXILO_IDI_APP,
         },
     .controls = kControls,
     .bindings = kBindings,

@@ -1,41 +1,71 @@
 #include "app/commands_win.h"
 
+#include "app/control_ids.h"
+#include "app/fatal_error.h"
+#include "app/fatal_error_win.h"
 #include "app/open_window_record_win.h"
 #include "app/window_frame_win.h"
 #include "avatar/avatar_area_win.h"
 #include "skin/skin_application_win.h"
+#include "skin/skin_engine_location.h"
+#include "ui/picture_box_win.h"
 
 namespace moxilo {
+namespace {
+
+// The skin every window's created event applies.
+constexpr int kDesignSkin = 13;
+
+// MainWindow's avatar controls, found by their ids.
+AvatarArea avatarAreaOf(const OpenWindowRecord& mainWindow) {
+  const BuiltControls& controls = mainWindow.controls;
+  return {PictureBox::from(controls.window(main_window::pictureBox)), controls.window(main_window::badge),
+          controls.fileDialog(main_window::fileDialog)};
+}
+
+// A skin engine that cannot be bound, or that leaves the stack unbalanced, ends
+// the program.
+void endOnFailure(const SkinEngineFailure& failure) {
+  switch (failure.kind) {
+    case SkinEngineFailure::Kind::None:
+      return;
+    case SkinEngineFailure::Kind::Unbound:
+      fatalRuntimeError(0, unboundEntryMessage(kSkinEngineFileName, failure.entryName).view());
+    case SkinEngineFailure::Kind::UnbalancedStack:
+      fatalRuntimeError(kStackErrorCode, kStackErrorMessage);
+  }
+}
+
+void runAvatarCommand(void (*command)(AvatarArea&), const OpenWindowRecord& mainWindow) {
+  AvatarArea area = avatarAreaOf(mainWindow);
+  command(area);
+}
+
+}  // namespace
 
 void runCommand(Command command, OpenWindowRecord& record) {
   switch (command) {
     case Command::Nothing:
       return;
     case Command::ApplySkin13ThenAero:
-      applySkin(13);
-      enableSkinAero();
+      endOnFailure(applySkin(kDesignSkin));
+      endOnFailure(enableSkinAero());
       return;
     case Command::ApplySkin13:
-      applySkin(13);
+      endOnFailure(applySkin(kDesignSkin));
       return;
     case Command::OpenPicture:
-      openPicture(record.area);
-      return;
+      return runAvatarCommand(openPicture, record);
     case Command::SaveAvatar:
-      saveAvatar(record.area);
-      return;
+      return runAvatarCommand(saveAvatar, record);
     case Command::NudgeBadgeRight:
-      nudgeBadgeRight(record.area);
-      return;
+      return runAvatarCommand(nudgeBadgeRight, record);
     case Command::NudgeBadgeLeft:
-      nudgeBadgeLeft(record.area);
-      return;
+      return runAvatarCommand(nudgeBadgeLeft, record);
     case Command::NudgeBadgeUp:
-      nudgeBadgeUp(record.area);
-      return;
+      return runAvatarCommand(nudgeBadgeUp, record);
     case Command::NudgeBadgeDown:
-      nudgeBadgeDown(record.area);
-      return;
+      return runAvatarCommand(nudgeBadgeDown, record);
     case Command::OpenAboutModally:
       openWindow(aboutWindowDesign(), nullptr, true);  // a failure shows nothing and changes nothing
       return;

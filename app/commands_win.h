@@ -4,7 +4,7 @@
 
 namespace moxilo {
 
-struct OpenWindowRecord;
+class OpenWindowRecord;
 
 void runCommand(Command command, OpenWindowRecord& record);
 

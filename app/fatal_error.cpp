@@ -56,4 +56,14 @@ FixedText allocationFailureMessage(std::size_t bytes) {
   return text;
 }
 
+FixedText unboundEntryMessage(std::string_view library, std::string_view entry) {
+  FixedText text;
+  text.append("无法找到指定DLL库文件“");
+  text.append(library);
+  text.append("”中的输出命令“");
+  text.append(entry);
+  text.append("”");
+  return text;
+}
+
 }  // namespace moxilo

@@ -32,4 +32,12 @@ FixedText fatalErrorText(int code, std::string_view message);
 // "分配 <bytes> 字节内存失败!"
 FixedText allocationFailureMessage(std::size_t bytes);
 
+// A library entry that left the stack unbalanced.
+inline constexpr int kStackErrorCode = 6;
+inline constexpr char kStackErrorMessage[] = "调用DLL命令后发现堆栈错误";
+
+// "无法找到指定DLL库文件“<library>”中的输出命令“<entry>”": the library cannot be
+// loaded or lacks the entry.
+FixedText unboundEntryMessage(std::string_view library, std::string_view entry);
+
 }  // namespace moxilo

@@ -61,18 +61,15 @@ bool preTranslateKey(MSG& message) {
   KeyPress press;
   if (!readKey(message, press)) return false;
 
-  const auto available = [record](int id) {
-    HWND control = record->controls[static_cast<std::size_t>(id - 1)];
-    return control != nullptr && IsWindowVisible(control) && IsWindowEnabled(control);
-  };
-  const KeyAction action = decideKey(record->design, press, record->idOf(message.hwnd), available);
+  const auto available = [record](int id) { return record->available(id); };
+  const KeyAction action = decideKey(record->design, press, record->controls.idOf(message.hwnd), available);
   switch (action.kind) {
     case KeyAction::Kind::PassOn:
       return false;
     case KeyAction::Kind::Swallow:
       return true;
     case KeyAction::Kind::MoveFocus:
-      SetFocus(record->controls[static_cast<std::size_t>(action.control - 1)]);
+      SetFocus(record->controls.window(action.control));
       return true;
     case KeyAction::Kind::Click: {
       const MSG original = message;

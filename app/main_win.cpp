@@ -1,6 +1,5 @@
 // Start-up, the main loop and the end of the run.
 #include <windows.h>
-#include <ole2.h>
 
 #include <string>
 
@@ -8,7 +7,7 @@
 #include "app/run_directory.h"
 #include "app/window_design.h"
 #include "app/window_frame_win.h"
-#include "skin/skin_application_win.h"
+#include "skin/skin_engine_binding_win.h"
 
 namespace moxilo {
 namespace {
@@ -18,15 +17,27 @@ bool systemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; 
 // The designs are compiled in; reading them checks that they hang together.
 bool readWindowDesigns() { return designIsValid(mainWindowDesign()) && designIsValid(aboutWindowDesign()); }
 
+// The running program's full path. A path that does not fit is not cut short:
+// a RunDirectory made from a cut path would name another folder.
+std::string programPath() {
+  char path[kProgramPathCapacity] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0) fatalRuntimeError(0, "取程序文件路径失败");
+  if (!programPathFits(length, sizeof path)) fatalRuntimeError(0, "程序文件路径超过260字节");
+  return std::string(path, length);
+}
+
 int run(HINSTANCE instance) {
-  OleInitialize(nullptr);
+  // The common file dialogs host the shell's components on this thread.
+  if (!initialiseOle()) fatalRuntimeError(0, "初始化OLE失败");
 
-  char programPath[260] = {};
-  GetModuleFileNameA(nullptr, programPath, sizeof programPath);
-  const std::string runDirectory = runDirectoryOf(programPath, systemLeadByte);
-  SetCurrentDirectoryA(runDirectory.c_str());
+  // The engine library is written to and loaded from RunDirectory, and a
+  // relative name typed in a file dialog is read there.
+  const std::string runDirectory = runDirectoryOf(programPath(), systemLeadByte);
+  if (!SetCurrentDirectoryA(runDirectory.c_str())) fatalRuntimeError(0, "设置当前目录失败");
 
-  createHiddenOwnerWindow(instance);
+  // It owns the modal windows, so that they get no taskbar button of their own.
+  if (createHiddenOwnerWindow(instance) == nullptr) fatalRuntimeError(0, "创建隐藏窗口失败");
   registerSkinEngineEntries(runDirectory);
 
   if (!readWindowDesigns()) fatalRuntimeError(0, "载入窗口模板数据段出错!");

@@ -1,6 +1,10 @@
 // MainWindow: the avatar composer window.
+#include <iterator>
+
 #include "app/author.h"
+#include "app/control_ids.h"
 #include "app/literal_join.h"
+#include "app/resource_ids.h"
 #include "app/window_design.h"
 
 namespace moxilo {
@@ -23,10 +27,6 @@ const FileDialogSettings kFileDialogSettings{
 
 constexpr Rgb kBlack{0, 0, 0};
 
-// Ids follow design order; containers come after what they contain.
-enum Id { kLabel2 = 1, kLabel1, kButton7, kButton6, kButton5, kButton4, kButton3, kBadge,
-          kFileDialog, kButton2, kButton1, kPictureBox, kGroupBox };
-
 const ControlDesign kControls[] = {
     {.name = "标签2", .kind = ControlKind::Label, .parent = kWindowItself, .left = 208, .top = 168,
      .width = 208, .height = 24, .visible = true, .enabled = true, .tabStop = false,
@@ -45,9 +45,9 @@ const ControlDesign kControls[] = {
      .width = 56, .height = 24, .visible = true, .enabled = true, .tabStop = true, .text = "左边点"},
     {.name = "按钮3", .kind = ControlKind::Button, .parent = kWindowItself, .left = 248, .top = 104,
      .width = 56, .height = 24, .visible = true, .enabled = true, .tabStop = true, .text = "右边点"},
-    {.name = "图形按钮1", .kind = ControlKind::ImageButton, .parent = kPictureBox, .left = 88, .top = 90,
+    {.name = "图形按钮1", .kind = ControlKind::ImageButton, .parent = main_window::pictureBox, .left = 88, .top = 90,
      .width = 48, .height = 48, .visible = true, .enabled = true, .tabStop = false, .text = "",
-     .picture = Artwork::BadgeImage, .transparentColor = kBlack},
+     .picture = MOXILO_IDR_BADGE_IMAGE, .transparentColor = kBlack},
     {.name = "通用对话框1", .kind = ControlKind::FileDialog, .parent = kWindowItself, .left = 0, .top = 0,
      .width = 0, .height = 0, .visible = false, .enabled = true, .tabStop = false, .text = "",
      .fileDialog = &kFileDialogSettings},
@@ -55,22 +55,23 @@ const ControlDesign kControls[] = {
      .width = 128, .height = 32, .visible = true, .enabled = true, .tabStop = true, .text = "保存(&V)"},
     {.name = "按钮1", .kind = ControlKind::Button, .parent = kWindowItself, .left = 176, .top = 8,
      .width = 128, .height = 32, .visible = true, .enabled = true, .tabStop = true, .text = "打开(&D)"},
-    {.name = "图片框1", .kind = ControlKind::PictureBox, .parent = kGroupBox, .left = 8, .top = 14,
+    {.name = "图片框1", .kind = ControlKind::PictureBox, .parent = main_window::avatarArea, .left = 8, .top = 14,
      .width = 136, .height = 130, .visible = true, .enabled = true, .tabStop = false, .text = ""},
     {.name = "分组框1", .kind = ControlKind::GroupBox, .parent = kWindowItself, .left = 8, .top = 8,
      .width = 152, .height = 152, .visible = true, .enabled = true, .tabStop = false, .text = "头像区"},
 };
+static_assert(std::size(kControls) == main_window::kControlCount, "one design row per control id");
 
 constexpr EventBinding kBindings[] = {
     {kWindowItself, Event::Created, Command::ApplySkin13ThenAero},
-    {kButton1, Event::Clicked, Command::OpenPicture},
-    {kButton2, Event::Clicked, Command::SaveAvatar},
-    {kButton3, Event::Clicked, Command::NudgeBadgeRight},
-    {kButton4, Event::Clicked, Command::NudgeBadgeLeft},
-    {kButton5, Event::Clicked, Command::NudgeBadgeUp},
-    {kButton6, Event::Clicked, Command::NudgeBadgeDown},
-    {kButton7, Event::Clicked, Command::OpenAboutModally},
-    {kLabel1, Event::Feedback, Command::Nothing},
+    {main_window::open, Event::Clicked, Command::OpenPicture},
+    {main_window::save, Event::Clicked, Command::SaveAvatar},
+    {main_window::nudgeRight, Event::Clicked, Command::NudgeBadgeRight},
+    {main_window::nudgeLeft, Event::Clicked, Command::NudgeBadgeLeft},
+    {main_window::nudgeUp, Event::Clicked, Command::NudgeBadgeUp},
+    {main_window::nudgeDown, Event::Clicked, Command::NudgeBadgeDown},
+    {main_window::contact, Event::Clicked, Command::OpenAboutModally},
+    {main_window::downloadLabel, Event::Feedback, Command::Nothing},
 };
 
 const WindowDesign kDesign{
@@ -92,6 +93,7 @@ const WindowDesign kDesign{
             .enterMovesFocus = false,
             .backgroundColor = kDefaultColour,
             .startsVisible = true,
+            .icon = MOXILO_IDI_APP,
         },
     .controls = kControls,
     .bindings = kBindings,

@@ -1,43 +1,50 @@
 #pragma once
-// What the frame keeps about one open window.
+// OpenWindowRecord: what the frame keeps about one open window. It is the
+// window's object (ui/window_object_win.h): made when the frame creates the
+// window, freed when the window is destroyed. Its handlers raise the design's
+// events, colour its controls, keep its focus and close it.
 #include <windows.h>
 
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "app/window_design.h"
-#include "avatar/avatar_area_win.h"
-#include "avatar/file_dialog_win.h"
-#include "base/scoped_gdi_win.h"
+#include "ui/window_builder_win.h"
+#include "ui/window_object_win.h"
 
 namespace moxilo {
 
-struct OpenWindowRecord {
-  explicit OpenWindowRecord(const WindowDesign& windowDesign) : design(windowDesign) {}
+class OpenWindowRecord : public WindowObject<OpenWindowRecord> {
+ public:
+  static constexpr char kClassName[] = "MoxiloWindow";
+
+  // Registers the class of every designed top-level window.
+  static bool registerClass(HINSTANCE instance);
+
+  // Creates the design's window, hidden, owned by `owner`, with its controls.
+  // Null when it cannot be made; then nothing is left over.
+  static OpenWindowRecord* create(const WindowDesign& design, HWND owner);
 
   const WindowDesign& design;
-  HWND window = nullptr;
-  // One entry per control, by id - 1; null for a control without a window.
-  std::vector<HWND> controls;
+  BuiltControls controls;
   bool openedModally = false;
   std::vector<std::pair<HWND, bool>> disabledWindows;  // (window, wasEnabled)
-  bool creationComplete = false;
-  HWND rememberedFocus = nullptr;
 
-  // What the window's controls need while it lives.
-  std::vector<ScopedFont> fonts;
-  std::vector<ScopedBrush> backgrounds;  // by id - 1; null: the default colour
-  std::unique_ptr<FileDialog> fileDialog;
-  AvatarArea area;
+  // Whether control `id` has a window that is visible and enabled right now.
+  bool available(int id) const;
 
-  // The id of a control window of this record, 0 when it is none of them.
-  int idOf(HWND control) const {
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-      if (controls[i] != nullptr && controls[i] == control) return static_cast<int>(i) + 1;
-    }
-    return 0;
-  }
+ private:
+  friend class WindowObject<OpenWindowRecord>;
+  OpenWindowRecord(HWND window, const CREATESTRUCTA& create);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onCommand(WPARAM wParam, HWND control);
+  LRESULT onControlColour(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onActivate(WPARAM wParam, LPARAM lParam);
+  LRESULT onSetFocus();
+  LRESULT onClose();
+  LRESULT onNcDestroy(WPARAM wParam, LPARAM lParam);
+
+  HWND rememberedFocus_ = nullptr;
 };
 
 }  // namespace moxilo

@@ -1,9 +1,19 @@
 #pragma once
 // RunDirectory: the running program's folder, worked out once at start.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace moxilo {
+
+// The buffer the program's full path is read into, terminator included: the
+// longest path that the system's ANSI file calls take (MAX_PATH).
+inline constexpr std::size_t kProgramPathCapacity = 260;
+
+// Whether a path of `length` bytes, as the system reported it for a buffer of
+// `capacity` bytes, fitted whole: a path that did not fit comes back cut to the
+// buffer, its length then the whole capacity.
+constexpr bool programPathFits(std::size_t length, std::size_t capacity) { return length + 1 <= capacity; }
 
 using LeadByteTest = bool (*)(unsigned char);
 

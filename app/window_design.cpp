@@ -1,13 +1,6 @@
 #include "app/window_design.h"
 
 namespace moxilo {
-namespace {
-
-bool isContainer(ControlKind kind) {
-  return kind == ControlKind::GroupBox || kind == ControlKind::PictureBox;
-}
-
-}  // namespace
 
 Command boundCommand(const WindowDesign& design, int control, Event event) {
   for (const EventBinding& binding : design.bindings) {
@@ -28,7 +21,7 @@ bool designIsValid(const WindowDesign& design) {
       if (!isContainer(design.control(control.parent).kind)) return false;
     }
     if (control.kind == ControlKind::FileDialog && control.fileDialog == nullptr) return false;
-    if (control.kind == ControlKind::ImageButton && control.picture == Artwork::None) return false;
+    if (control.kind == ControlKind::ImageButton && control.picture == 0) return false;
   }
   for (const EventBinding& binding : design.bindings) {
     if (binding.control != kWindowItself && !design.hasControl(binding.control)) return false;

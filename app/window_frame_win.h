@@ -1,15 +1,20 @@
 #pragma once
-// The frame: the HiddenOwnerWindow, the open windows, opening and closing
-// them, and the main and modal message loops.
+// The frame: OLE, the HiddenOwnerWindow, the open windows, opening them, and
+// the main and modal message loops.
 #include <windows.h>
 
 #include "app/window_design.h"
 
 namespace moxilo {
 
-struct OpenWindowRecord;
+class OpenWindowRecord;
 
-// Start-up: the invisible tool window that owns modal windows. Never shown.
+// Start-up: OLE for this thread, which the common file dialogs' shell parts
+// need. False when it cannot be initialised.
+bool initialiseOle();
+
+// Start-up: the invisible tool window that owns modal windows, so that they
+// get no taskbar button of their own. Never shown. Null when it cannot be made.
 HWND createHiddenOwnerWindow(HINSTANCE instance);
 
 // Opens a window of `design`. With `modal`, returns only after the window has
@@ -21,6 +26,12 @@ int runMainLoop();
 
 // The record of an open top-level window; null for any other window.
 OpenWindowRecord* findOpenWindow(HWND window);
+
+// A record's part in the frame: it joins the open windows when its window is
+// made, and leaves them when the window is gone, which ends its modal loop and,
+// after the last window, the program.
+void windowOpened(OpenWindowRecord& record);
+void windowDestroyed(OpenWindowRecord& record);
 
 // The frame's own resources at the end of the run (OLE).
 void releaseFrameResources();

@@ -1,15 +1,15 @@
 #pragma once
 // The controls of MainWindow that the avatar commands work on, and the commands
-// that the wiring table binds to its buttons.
+// that the wiring table binds to its buttons. MainWindow finds the controls by
+// their ids (app/control_ids.h) for each command.
 #include <windows.h>
 
 namespace moxilo {
 
-class PictureBox;  // avatar/picture_box_win.h
-class FileDialog;  // avatar/file_dialog_win.h
+class PictureBox;  // ui/picture_box_win.h
+class FileDialog;  // ui/file_dialog_win.h
 
 struct AvatarArea {
-  HWND mainWindow = nullptr;
   PictureBox* pictureBox = nullptr;  // 图片框1
   HWND badge = nullptr;              // 图形按钮1
   FileDialog* fileDialog = nullptr;  // 通用对话框1

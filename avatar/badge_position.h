@@ -1,5 +1,7 @@
 #pragma once
-// The range of a control's leftEdge and topEdge.
+// The range of a control's leftEdge and topEdge: ±32627, inside the signed
+// 16-bit coordinates that window messages carry positions in (WM_MOVE), so a
+// clamped position reads back unchanged.
 
 namespace moxilo {
 

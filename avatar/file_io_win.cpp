@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/scoped_handle_win.h"
@@ -11,6 +12,14 @@ namespace {
 
 // Attempts at a free name for the new file before giving up.
 constexpr int kTemporaryNameAttempts = 64;
+
+// Spreads process ids over the 16-bit names, so that processes started in the
+// same clock tick try different names first; being odd, it keeps distinct ids
+// (modulo 2^16) apart.
+constexpr DWORD kNameSeedPrime = 7919;
+
+// WriteFile counts in a DWORD; pieces of 1 GiB stay well inside it.
+constexpr std::size_t kMaxWriteChunk = std::size_t{1} << 30;
 
 // The folder part of `path` with its closing backslash, read by the system so
 // that double-byte names split correctly; empty when the path names no file.
@@ -25,7 +34,7 @@ std::string folderOf(const std::string& path) {
 // Creates a file of a new name in `folder`, opened for writing and shared with
 // nobody; the name is short so that it fits wherever the target's name fits.
 ScopedHandle createTemporaryFile(const std::string& folder, std::string& name) {
-  const DWORD seed = GetCurrentProcessId() * 7919u + GetTickCount();
+  const DWORD seed = GetCurrentProcessId() * kNameSeedPrime + GetTickCount();
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     char leaf[16];
     std::snprintf(leaf, sizeof leaf, "~mx%04lx.tmp", static_cast<unsigned long>((seed + attempt) & 0xFFFF));
@@ -39,7 +48,7 @@ ScopedHandle createTemporaryFile(const std::string& folder, std::string& name) {
 
 bool writeAll(HANDLE file, ByteSpan bytes) {
   while (!bytes.empty()) {
-    const DWORD chunk = bytes.size() > 0x4000'0000 ? 0x4000'0000 : static_cast<DWORD>(bytes.size());
+    const auto chunk = static_cast<DWORD>(std::min(bytes.size(), kMaxWriteChunk));
     DWORD written = 0;
     if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
     bytes = bytes.subspan(written);

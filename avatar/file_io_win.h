@@ -8,8 +8,9 @@
 
 namespace moxilo {
 
-// Files above this size are not read: no picture is that big, and the command
-// and the picture box each hold a copy, which a 32-bit process could not.
+// Files above this size are not read: no picture is that big, and the picture
+// box holds the bytes beside what they decode to, which a 32-bit process could
+// not.
 inline constexpr std::uint64_t kMaxReadFileSize = std::uint64_t{256} << 20;
 
 // The whole content of the file at `path`, opened so that others may read it

@@ -2,15 +2,15 @@
 // written as a BMP file under whatever name the user confirms.
 #include "avatar/avatar_area_win.h"
 #include "avatar/capture_win.h"
-#include "avatar/file_dialog_win.h"
 #include "avatar/file_io_win.h"
-#include "avatar/picture_box_win.h"
+#include "ui/file_dialog_win.h"
+#include "ui/picture_box_win.h"
 
 namespace moxilo {
 
 void saveAvatar(AvatarArea& area) {
   if (!area.fileDialog || !area.pictureBox) return;
-  if (area.pictureBox->pictureBytes().empty()) {
+  if (!area.pictureBox->hasPicture()) {
     MessageBoxA(nullptr, "请打开图片", "信息：", MB_ICONINFORMATION | MB_TASKMODAL);
     return;
   }

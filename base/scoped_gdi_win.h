@@ -2,44 +2,24 @@
 // Owners of GDI objects and device contexts: released on every path.
 #include <windows.h>
 
-#include <utility>
+#include "base/scoped_owner_win.h"
 
 namespace moxilo {
 
-// A GDI object (bitmap, brush, font, pen, region) deleted with DeleteObject.
+namespace release {
 template <typename T>
-class ScopedGdiObject {
- public:
-  ScopedGdiObject() = default;
-  explicit ScopedGdiObject(T object) : object_(object) {}
-  ~ScopedGdiObject() { reset(); }
-  ScopedGdiObject(ScopedGdiObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-  ScopedGdiObject& operator=(ScopedGdiObject&& other) noexcept {
-    if (this != &other) {
-      reset();
-      object_ = std::exchange(other.object_, nullptr);
-    }
-    return *this;
-  }
-  ScopedGdiObject(const ScopedGdiObject&) = delete;
-  ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
+inline void deleteObject(T object) { DeleteObject(object); }
+inline void destroyIcon(HICON icon) { DestroyIcon(icon); }
+}  // namespace release
 
-  T get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-  // Gives up ownership, for calls that take the object over (SetWindowRgn).
-  T release() { return std::exchange(object_, nullptr); }
-  void reset(T object = nullptr) {
-    if (object_) DeleteObject(object_);
-    object_ = object;
-  }
-
- private:
-  T object_ = nullptr;
-};
+// A GDI object (bitmap, brush, font, palette, region) deleted with DeleteObject.
+template <typename T>
+using ScopedGdiObject = ScopedOwner<T, release::deleteObject<T>>;
 
 using ScopedBitmap = ScopedGdiObject<HBITMAP>;
 using ScopedBrush = ScopedGdiObject<HBRUSH>;
 using ScopedFont = ScopedGdiObject<HFONT>;
+using ScopedPalette = ScopedGdiObject<HPALETTE>;
 using ScopedRegion = ScopedGdiObject<HRGN>;
 
 // A window's DC from GetDC (client) or GetWindowDC (whole window), given back
@@ -112,5 +92,27 @@ class ScopedSelect {
   HDC dc_;
   HGDIOBJ previous_;
 };
+
+// Selects and realises a palette in a DC and puts the previous one back.
+// Palettes need SelectPalette, which SelectObject does not do.
+class ScopedPaletteSelect {
+ public:
+  ScopedPaletteSelect(HDC dc, HPALETTE palette) : dc_(dc), previous_(SelectPalette(dc, palette, FALSE)) {
+    RealizePalette(dc);
+  }
+  ~ScopedPaletteSelect() {
+    if (previous_) SelectPalette(dc_, previous_, FALSE);
+  }
+  ScopedPaletteSelect(const ScopedPaletteSelect&) = delete;
+  ScopedPaletteSelect& operator=(const ScopedPaletteSelect&) = delete;
+
+ private:
+  HDC dc_;
+  HPALETTE previous_;
+};
+
+// An icon made from data (CreateIconFromResourceEx), destroyed with
+// DestroyIcon. Shared icons (LoadImage with LR_SHARED) are not owned.
+using ScopedIcon = ScopedOwner<HICON, release::destroyIcon>;
 
 }  // namespace moxilo

@@ -6,13 +6,16 @@ namespace moxilo {
 
 // Registers a window class with the arrow cursor. A class already registered
 // counts as success, so that every window of the class can ask for it.
-inline bool registerWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, UINT style = 0) {
+// `background` is what the system erases with (null: the window paints all).
+inline bool registerWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, UINT style = 0,
+                                HBRUSH background = nullptr) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = style;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hbrBackground = background;
   windowClass.lpszClassName = name;
   return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }

@@ -1,6 +1,6 @@
 #include "skin/skin_data_win.h"
 
-#include "skin/embedded_resource_win.h"
+#include "base/embedded_resource_win.h"
 #include "skin/skin_catalogue.h"
 
 namespace moxilo {

@@ -5,8 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/fatal_error_win.h"
-#include "skin/skin_application_win.h"
+#include "base/scoped_handle_win.h"
 #include "skin/skin_engine_location.h"
 #include "skin/stdcall_call.h"
 
@@ -37,25 +36,15 @@ HMODULE loadSkinEngine() {
   return LoadLibraryA(kSkinEngineFileName);
 }
 
-[[noreturn]] void reportUnboundEntry(const char* entryName) {
-  std::string message = "无法找到指定DLL库文件“";
-  message += kSkinEngineFileName;
-  message += "”中的输出命令“";
-  message += entryName;
-  message += "”";
-  fatalRuntimeError(0, message);
-}
-
+// The entry's address, binding it on its first call; null when it cannot be.
 EntryAddress bind(EntryBinding& entry) {
   if (entry.address) return entry.address;
-  HMODULE module = loadSkinEngine();
-  if (!module) reportUnboundEntry(entry.name);
-  FARPROC address = GetProcAddress(module, entry.name);
-  if (!address) {
-    FreeLibrary(module);
-    reportUnboundEntry(entry.name);
-  }
-  // The module reference is kept: the library stays loaded for the rest of the run.
+  ScopedLibrary module(loadSkinEngine());
+  if (!module) return nullptr;
+  FARPROC address = GetProcAddress(module.get(), entry.name);
+  if (!address) return nullptr;
+  // The library stays loaded for the rest of the run.
+  module.release();
   entry.address = reinterpret_cast<EntryAddress>(address);
   return entry.address;
 }
@@ -68,11 +57,14 @@ void registerSkinEngineEntries(const std::string& runDirectory) {
 
 const std::string& skinEngineRunDirectory() { return bindings().runDirectory; }
 
-void callSkinEngine(SkinEngineEntry entry, std::initializer_list<std::uintptr_t> args) {
-  const EntryAddress address = bind(bindings().entries[static_cast<std::size_t>(entry)]);
+SkinEngineFailure callSkinEngine(SkinEngineEntry entry, std::initializer_list<std::uintptr_t> args) {
+  EntryBinding& binding = bindings().entries[static_cast<std::size_t>(entry)];
+  const EntryAddress address = bind(binding);
+  if (!address) return {SkinEngineFailure::Kind::Unbound, binding.name};
   if (!callEntryBalanced(address, args.begin(), args.size())) {
-    fatalRuntimeError(6, "调用DLL命令后发现堆栈错误");
+    return {SkinEngineFailure::Kind::UnbalancedStack, binding.name};
   }
+  return {SkinEngineFailure::Kind::None, binding.name};
 }
 
 }  // namespace moxilo

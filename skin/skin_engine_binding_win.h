@@ -1,7 +1,6 @@
 #pragma once
 // The two entries of the skin engine library, each bound at its first call and
-// kept for the rest of the run. registerSkinEngineEntries (in
-// skin_application_win.h) sets the RunDirectory that binding loads from.
+// kept for the rest of the run.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,12 +9,27 @@ namespace moxilo {
 
 enum class SkinEngineEntry { AttachRes, SetAero };
 
+// What went wrong in a call into the engine; the caller decides what it means.
+struct [[nodiscard]] SkinEngineFailure {
+  enum class Kind {
+    None,
+    Unbound,          // the library cannot be loaded or lacks the entry
+    UnbalancedStack,  // the entry did not remove exactly its own arguments
+  };
+  Kind kind = Kind::None;
+  const char* entryName = "";  // the entry called
+};
+
+// Start-up: remembers where the engine library lives and registers its two
+// entries for binding at their first call. Loads nothing.
+void registerSkinEngineEntries(const std::string& runDirectory);
+
 // The RunDirectory given at registration.
 const std::string& skinEngineRunDirectory();
 
 // Calls the entry with its arguments (at most six), binding it first when this
-// is its first call. Ends the process through fatalRuntimeError when the library
-// or the entry cannot be found, or when the entry leaves the stack unbalanced.
-void callSkinEngine(SkinEngineEntry entry, std::initializer_list<std::uintptr_t> args);
+// is its first call. A library or entry that cannot be found is not called,
+// and the library is released again.
+SkinEngineFailure callSkinEngine(SkinEngineEntry entry, std::initializer_list<std::uintptr_t> args);
 
 }  // namespace moxilo

@@ -14,4 +14,4 @@ target_compile_definitions(e2e_tests PRIVATE
 target_compile_definitions(e2e_tests PRIVATE
   MOXILO_BADGE_IMAGE="${PROJECT_SOURCE_DIR}/resources/badge.bmp")
 # The picture box's own code, for its byte-keeping test.
-target_link_libraries(e2e_tests PRIVATE avatar_win)
+target_link_libraries(e2e_tests PRIVATE ui_win)

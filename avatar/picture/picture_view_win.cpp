@@ -21,20 +21,6 @@ namespace {
 // The version of the icon resource format that CreateIconFromResourceEx reads.
 constexpr DWORD kIconFormatVersion = 0x00030000;
 
-class ScopedIcon {
- public:
-  explicit ScopedIcon(HICON icon = nullptr) : icon_(icon) {}
-  ~ScopedIcon() {
-    if (icon_) DestroyIcon(icon_);
-  }
-  ScopedIcon(const ScopedIcon&) = delete;
-  ScopedIcon& operator=(const ScopedIcon&) = delete;
-  HICON get() const { return icon_; }
-
- private:
-  HICON icon_;
-};
-
 HICON createIcon(const IconImage& image) {
   auto* resource = const_cast<BYTE*>(image.resource.data());
   const auto size = static_cast<DWORD>(image.resource.size());

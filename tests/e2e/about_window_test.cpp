@@ -21,7 +21,7 @@ std::string designText() {
 
 // Clicks 按钮7 and waits for AboutWindow: visible, owned, MainWindow disabled.
 HWND openAbout(const Moxilo& app) {
-  click(app.control(main_ids::kButton7));
+  click(app.control(main_window::contact));
   HWND about = nullptr;
   waitUntil([&] {
     for (HWND window : app.visibleTopLevels()) {
@@ -59,7 +59,7 @@ TEST(AboutWindow, OpensCentredModalAndOwnedByTheHiddenOwner) {
   GetWindowThreadProcessId(owner, &ownerPid);
   EXPECT_EQ(ownerPid, app.pid());
 
-  HWND edit = GetDlgItem(about, kAboutEditId);
+  HWND edit = GetDlgItem(about, about_window::text);
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(classOf(edit), L"Edit");
   EXPECT_TRUE(sameRect(rectInParent(edit), RECT{0, 0, 288, 128})) << describe(rectInParent(edit));
@@ -80,7 +80,7 @@ TEST(AboutWindow, EscInTheEditBoxClosesOnlyAbout) {
   Moxilo app;
   HWND about = openAbout(app);
   ASSERT_NE(about, nullptr);
-  postKey(GetDlgItem(about, kAboutEditId), VK_ESCAPE);
+  postKey(GetDlgItem(about, about_window::text), VK_ESCAPE);
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(about) && IsWindowEnabled(app.mainWindow()); }));
   app.waitIdle();
   EXPECT_TRUE(app.running());
@@ -91,7 +91,7 @@ TEST(AboutWindow, EditsStayInOneOpeningAndTabKeepsTheFocus) {
   Moxilo app;
   HWND about = openAbout(app);
   ASSERT_NE(about, nullptr);
-  HWND edit = GetDlgItem(about, kAboutEditId);
+  HWND edit = GetDlgItem(about, about_window::text);
   postKey(edit, VK_RETURN);
   postKey(edit, 'X');
   postKey(edit, VK_TAB);
@@ -104,7 +104,7 @@ TEST(AboutWindow, EditsStayInOneOpeningAndTabKeepsTheFocus) {
   ASSERT_TRUE(waitUntil([&] { return !IsWindow(about) && IsWindowEnabled(app.mainWindow()); }));
   HWND again = openAbout(app);
   ASSERT_NE(again, nullptr);
-  HWND freshEdit = GetDlgItem(again, kAboutEditId);
+  HWND freshEdit = GetDlgItem(again, about_window::text);
   EXPECT_EQ(textOf(freshEdit), designText());
   EXPECT_TRUE(waitUntil([&] { return caretAtStart(app, freshEdit); }, 3s));
 }

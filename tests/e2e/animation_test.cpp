@@ -123,7 +123,7 @@ int frameOf(std::uint32_t colour) {
 
 // A point of the box on the screen, away from the Badge (88..135 x 90..137).
 POINT samplePoint(const Moxilo& app) {
-  const RECT box = windowRect(app.control(main_ids::kPictureBox));
+  const RECT box = windowRect(app.control(main_window::pictureBox));
   return POINT{box.left + 20, box.top + 20};
 }
 

@@ -50,12 +50,12 @@ fs::path placeFixture(const Moxilo& app, const std::string& name, const std::str
 HWND waitForFileDialog(const Moxilo& app) { return app.waitForWindow(app.mainWindow(), L"#32770"); }
 
 HWND showOpenDialog(const Moxilo& app) {
-  click(app.control(main_ids::kButton1));
+  click(app.control(main_window::open));
   return waitForFileDialog(app);
 }
 
 HWND showSaveDialog(const Moxilo& app) {
-  click(app.control(main_ids::kButton2));
+  click(app.control(main_window::save));
   return waitForFileDialog(app);
 }
 
@@ -151,11 +151,11 @@ void saveThrough(const Moxilo& app, const fs::path& file) {
 
 Pixels boxOnScreen(const Moxilo& app) {
   app.waitIdle();
-  const RECT r = windowRect(app.control(main_ids::kPictureBox));
+  const RECT r = windowRect(app.control(main_window::pictureBox));
   return Pixels{r.right - r.left, r.bottom - r.top, screenPixels(r)};
 }
 
-RECT badgeInBox(const Moxilo& app) { return rectInParent(app.control(main_ids::kBadge)); }
+RECT badgeInBox(const Moxilo& app) { return rectInParent(app.control(main_window::badge)); }
 
 bool waitForBox(const Moxilo& app, const std::function<bool(const Pixels&)>& condition, Pixels& last,
                 std::chrono::milliseconds timeout) {

@@ -111,7 +111,12 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 Moxilo::Moxilo() : Moxilo(Options{}) {}
 
 Moxilo::Moxilo(Options options) : folder_(freshFolder()) {
-  const fs::path exe = folder_ / L"moxilo.exe";
+  fs::path home = folder_;
+  for (const fs::path& part : fs::path(options.subfolder)) {
+    home /= part;
+    if (!CreateDirectoryW(home.c_str(), nullptr)) throw std::runtime_error("cannot make a folder");
+  }
+  const fs::path exe = home / L"moxilo.exe";
   if (!CopyFileW((buildFolder() / L"moxilo.exe").c_str(), exe.c_str(), TRUE)) {
     throw std::runtime_error("cannot copy moxilo.exe");
   }
@@ -121,7 +126,7 @@ Moxilo::Moxilo(Options options) : folder_(freshFolder()) {
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
   if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder_.c_str(), &startup, &process_)) {
+                      home.c_str(), &startup, &process_)) {
     throw std::runtime_error("cannot start moxilo.exe");
   }
   if (!options.waitForMainWindow) return;

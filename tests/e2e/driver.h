@@ -13,18 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
+
 namespace e2e {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Control ids: each control's 1-based place in its window's design order.
-namespace main_ids {
-constexpr int kLabel2 = 1, kLabel1 = 2, kButton7 = 3, kButton6 = 4, kButton5 = 5, kButton4 = 6,
-              kButton3 = 7, kBadge = 8, kButton2 = 10, kButton1 = 11, kPictureBox = 12,
-              kGroupBox = 13;
-}
-constexpr int kAboutEditId = 1;
+// The program's control ids, by role (app/control_ids.h).
+namespace main_window = moxilo::main_window;
+namespace about_window = moxilo::about_window;
 
 // The folder of the running driver, where moxilo.exe and the test DLLs are built.
 fs::path buildFolder();
@@ -41,6 +39,9 @@ class Moxilo {
     std::function<void(const fs::path& folder)> prepare;
     // Waits until MainWindow is visible (off for runs that end in a fatal error).
     bool waitForMainWindow = true;
+    // A path below the fresh folder to run the program from instead, made
+    // first.
+    std::wstring subfolder;
   };
 
   Moxilo();

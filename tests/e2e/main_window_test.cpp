@@ -11,8 +11,6 @@
 namespace e2e {
 namespace {
 
-using namespace main_ids;
-
 std::string fromU8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
 
 // Windows of the program that are visible now, leaving out the skin's shadows.
@@ -62,18 +60,18 @@ TEST(MainWindow, ControlsHaveTheirDesignPlaceTextParentAndOrder) {
   const std::string userGroup = fromU8(u8"  软件交流群:") + moxilo::kAuthorUserGroupNumber;
   const std::string download = fromU8(u8"全部软件:") + moxilo::kAuthorDownloadLink;
   const Case cases[] = {
-      {kLabel2, 0, {208, 168, 416, 192}, u8""},
-      {kLabel1, 0, {0, 168, 208, 192}, u8""},
-      {kButton7, 0, {312, 8, 392, 160}, u8"联\r\n\r\n系\r\n\r\n作\r\n\r\n者"},
-      {kButton6, 0, {248, 136, 304, 160}, u8"下边点"},
-      {kButton5, 0, {176, 136, 232, 160}, u8"上边点"},
-      {kButton4, 0, {176, 104, 232, 128}, u8"左边点"},
-      {kButton3, 0, {248, 104, 304, 128}, u8"右边点"},
-      {kBadge, kPictureBox, {88, 90, 136, 138}, u8""},
-      {kButton2, 0, {176, 56, 304, 88}, u8"保存(&V)"},
-      {kButton1, 0, {176, 8, 304, 40}, u8"打开(&D)"},
-      {kPictureBox, kGroupBox, {8, 14, 144, 144}, u8""},
-      {kGroupBox, 0, {8, 8, 160, 160}, u8"头像区"},
+      {main_window::userGroupLabel, 0, {208, 168, 416, 192}, u8""},
+      {main_window::downloadLabel, 0, {0, 168, 208, 192}, u8""},
+      {main_window::contact, 0, {312, 8, 392, 160}, u8"联\r\n\r\n系\r\n\r\n作\r\n\r\n者"},
+      {main_window::nudgeDown, 0, {248, 136, 304, 160}, u8"下边点"},
+      {main_window::nudgeUp, 0, {176, 136, 232, 160}, u8"上边点"},
+      {main_window::nudgeLeft, 0, {176, 104, 232, 128}, u8"左边点"},
+      {main_window::nudgeRight, 0, {248, 104, 304, 128}, u8"右边点"},
+      {main_window::badge, main_window::pictureBox, {88, 90, 136, 138}, u8""},
+      {main_window::save, 0, {176, 56, 304, 88}, u8"保存(&V)"},
+      {main_window::open, 0, {176, 8, 304, 40}, u8"打开(&D)"},
+      {main_window::pictureBox, main_window::avatarArea, {8, 14, 144, 144}, u8""},
+      {main_window::avatarArea, 0, {8, 8, 160, 160}, u8"头像区"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("control " + std::to_string(c.id));
@@ -83,25 +81,25 @@ TEST(MainWindow, ControlsHaveTheirDesignPlaceTextParentAndOrder) {
     EXPECT_TRUE(sameRect(rectInParent(control), c.rect)) << describe(rectInParent(control));
     EXPECT_TRUE(IsWindowVisible(control));
     EXPECT_TRUE(IsWindowEnabled(control));
-    if (c.id == kLabel2) {
+    if (c.id == main_window::userGroupLabel) {
       EXPECT_EQ(textOf(control), userGroup);
-    } else if (c.id == kLabel1) {
+    } else if (c.id == main_window::downloadLabel) {
       EXPECT_EQ(textOf(control), download);
     } else {
       EXPECT_EQ(textOf(control), fromU8(c.text));
     }
   }
   EXPECT_EQ(app.control(9), nullptr) << "the file dialog component has no window";
-  EXPECT_NE(GetWindowLongPtrW(app.control(kLabel1), GWL_STYLE) & WS_BORDER, 0);
-  EXPECT_EQ(ansiTextOf(app.control(kGroupBox)), gbk(fromU8(u8"头像区")));
+  EXPECT_NE(GetWindowLongPtrW(app.control(main_window::downloadLabel), GWL_STYLE) & WS_BORDER, 0);
+  EXPECT_EQ(ansiTextOf(app.control(main_window::avatarArea)), gbk(fromU8(u8"头像区")));
 
   // Earlier in design order lies above later among siblings.
   std::vector<int> order;
   for (HWND child = GetWindow(main, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     order.push_back(GetDlgCtrlID(child));
   }
-  EXPECT_EQ(order, (std::vector<int>{kLabel2, kLabel1, kButton7, kButton6, kButton5, kButton4, kButton3,
-                                     kButton2, kButton1, kGroupBox}));
+  EXPECT_EQ(order, (std::vector<int>{main_window::userGroupLabel, main_window::downloadLabel, main_window::contact, main_window::nudgeDown, main_window::nudgeUp, main_window::nudgeLeft, main_window::nudgeRight,
+                                     main_window::save, main_window::open, main_window::avatarArea}));
 }
 
 // The tallest run of rows with dark (caption) pixels inside a button, and the
@@ -140,8 +138,8 @@ GlyphSize largestGlyph(HWND button) {
 // draws its caption in a 20-pixel face, the other buttons in the GUI font.
 TEST(MainWindow, ContactButtonDrawsItsCaptionInItsOwnLargeFont) {
   Moxilo app;
-  HWND contact = app.control(main_ids::kButton7);
-  HWND nudge = app.control(main_ids::kButton3);
+  HWND contact = app.control(main_window::contact);
+  HWND nudge = app.control(main_window::nudgeRight);
   GlyphSize large, small;
   ASSERT_TRUE(waitUntil([&] {
     large = largestGlyph(contact);
@@ -155,29 +153,29 @@ TEST(MainWindow, ContactButtonDrawsItsCaptionInItsOwnLargeFont) {
 
 TEST(MainWindow, TabVisitsTheButtonsInOrderAndWraps) {
   Moxilo app;
-  const int order[] = {kButton1, kButton2, kButton3, kButton4, kButton5, kButton6, kButton7, kButton1};
-  ASSERT_TRUE(waitUntil([&] { return app.focus() == app.control(kButton1); }))
+  const int order[] = {main_window::open, main_window::save, main_window::nudgeRight, main_window::nudgeLeft, main_window::nudgeUp, main_window::nudgeDown, main_window::contact, main_window::open};
+  ASSERT_TRUE(waitUntil([&] { return app.focus() == app.control(main_window::open); }))
       << "the first activation focuses 按钮1";
   for (std::size_t i = 1; i < std::size(order); ++i) {
     postKey(app.control(order[i - 1]), VK_TAB);
     EXPECT_TRUE(waitUntil([&] { return app.focus() == app.control(order[i]); }, 3s)) << "step " << i;
   }
   sendKey(app.mainWindow(), VK_TAB, {VK_SHIFT});
-  EXPECT_TRUE(waitUntil([&] { return app.focus() == app.control(kButton7); }, 3s)) << "Shift+Tab wraps back";
+  EXPECT_TRUE(waitUntil([&] { return app.focus() == app.control(main_window::contact); }, 3s)) << "Shift+Tab wraps back";
 }
 
 TEST(MainWindow, NudgeButtonsMoveTheBadgeOnePixelPerClick) {
   Moxilo app;
-  HWND badge = app.control(kBadge);
+  HWND badge = app.control(main_window::badge);
   const auto leftEdge = [&] { return rectInParent(badge).left; };
   const auto topEdge = [&] { return rectInParent(badge).top; };
-  for (int i = 0; i < 48; ++i) click(app.control(kButton3));
+  for (int i = 0; i < 48; ++i) click(app.control(main_window::nudgeRight));
   EXPECT_TRUE(waitUntil([&] { return leftEdge() == 136; })) << "left " << leftEdge();
-  for (int i = 0; i < 48; ++i) click(app.control(kButton4));
+  for (int i = 0; i < 48; ++i) click(app.control(main_window::nudgeLeft));
   EXPECT_TRUE(waitUntil([&] { return leftEdge() == 88; })) << "left " << leftEdge();
-  for (int i = 0; i < 40; ++i) click(app.control(kButton6));
+  for (int i = 0; i < 40; ++i) click(app.control(main_window::nudgeDown));
   EXPECT_TRUE(waitUntil([&] { return topEdge() == 130; })) << "top " << topEdge();
-  for (int i = 0; i < 170; ++i) click(app.control(kButton5));
+  for (int i = 0; i < 170; ++i) click(app.control(main_window::nudgeUp));
   EXPECT_TRUE(waitUntil([&] { return topEdge() == -40; })) << "top " << topEdge();
   EXPECT_EQ(leftEdge(), 88);
   const RECT r = rectInParent(badge);
@@ -190,15 +188,15 @@ TEST(MainWindow, NudgeButtonsMoveTheBadgeOnePixelPerClick) {
 // shows that every click before it has been handled.
 TEST(MainWindow, BadgeEdgesStopAtTheBounds) {
   Moxilo app;
-  HWND badge = app.control(kBadge);
+  HWND badge = app.control(main_window::badge);
   struct Case {
     int startLeft, startTop, button, wantLeft, wantTop, otherButton, otherLeft, otherTop;
   };
   const Case cases[] = {
-      {32625, 90, kButton3, 32627, 90, kButton6, 32627, 91},
-      {-32625, 90, kButton4, -32627, 90, kButton6, -32627, 91},
-      {88, 32625, kButton6, 88, 32627, kButton3, 89, 32627},
-      {88, -32625, kButton5, 88, -32627, kButton3, 89, -32627},
+      {32625, 90, main_window::nudgeRight, 32627, 90, main_window::nudgeDown, 32627, 91},
+      {-32625, 90, main_window::nudgeLeft, -32627, 90, main_window::nudgeDown, -32627, 91},
+      {88, 32625, main_window::nudgeDown, 88, 32627, main_window::nudgeRight, 89, 32627},
+      {88, -32625, main_window::nudgeUp, 88, -32627, main_window::nudgeRight, 89, -32627},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("button " + std::to_string(c.button));
@@ -214,8 +212,8 @@ TEST(MainWindow, BadgeEdgesStopAtTheBounds) {
 
 TEST(MainWindow, BadgeCornersLetClicksThroughToThePictureBox) {
   Moxilo app;
-  HWND badge = app.control(kBadge);
-  HWND box = app.control(kPictureBox);
+  HWND badge = app.control(main_window::badge);
+  HWND box = app.control(main_window::pictureBox);
   app.waitIdle();
   const RECT r = windowRect(badge);
   struct Case {
@@ -240,7 +238,7 @@ TEST(MainWindow, BadgeCornersLetClicksThroughToThePictureBox) {
 // its emblem (a white star at the centre) with the black corners cut away.
 TEST(MainWindow, BadgeShowsItsEmblemOverTheEmptyBox) {
   Moxilo app;
-  const RECT badge = windowRect(app.control(kBadge));
+  const RECT badge = windowRect(app.control(main_window::badge));
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const std::uint32_t faceRgb = GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face);
   const auto pixelAt = [&](int x, int y) {
@@ -254,7 +252,7 @@ TEST(MainWindow, BadgeShowsItsEmblemOverTheEmptyBox) {
 
 TEST(MainWindow, AltMnemonicsRunTheirButtonsWhereverTheFocusIs) {
   Moxilo app;
-  HWND button5 = app.control(kButton5);
+  HWND button5 = app.control(main_window::nudgeUp);
   focusByTab(app, button5);
 
   postKey(button5, 'V', true);
@@ -275,27 +273,27 @@ TEST(MainWindow, AltMnemonicsRunTheirButtonsWhereverTheFocusIs) {
 
 TEST(MainWindow, EnterDoesNothing) {
   Moxilo app;
-  ASSERT_TRUE(waitUntil([&] { return app.focus() == app.control(kButton1); }));
+  ASSERT_TRUE(waitUntil([&] { return app.focus() == app.control(main_window::open); }));
   const std::set<HWND> before = visibleSet(app);
-  postKey(app.control(kButton1), VK_RETURN);
-  focusByTab(app, app.control(kButton7));
-  postKey(app.control(kButton7), VK_RETURN);
+  postKey(app.control(main_window::open), VK_RETURN);
+  focusByTab(app, app.control(main_window::contact));
+  postKey(app.control(main_window::contact), VK_RETURN);
   app.waitIdle();
   app.waitIdle();
   for (HWND w : visibleSet(app)) {
     if (!before.count(w)) ADD_FAILURE() << "Enter opened a window: " << utf8(classOf(w)) << " " << textOf(w);
   }
   EXPECT_TRUE(IsWindowEnabled(app.mainWindow()));
-  EXPECT_EQ(app.focus(), app.control(kButton7));
+  EXPECT_EQ(app.focus(), app.control(main_window::contact));
 }
 
 // Space clicks the focused button; the focus that MainWindow had when it lost
 // activation comes back when it is activated again.
 TEST(MainWindow, SpaceClicksTheFocusedButtonAndFocusSurvivesDeactivation) {
   Moxilo app;
-  ASSERT_TRUE(waitUntil([&] { return app.focus() == app.control(kButton1); }));
-  HWND right = app.control(kButton3);
-  HWND badge = app.control(kBadge);
+  ASSERT_TRUE(waitUntil([&] { return app.focus() == app.control(main_window::open); }));
+  HWND right = app.control(main_window::nudgeRight);
+  HWND badge = app.control(main_window::badge);
   focusByTab(app, right);
 
   sendKey(app.mainWindow(), VK_SPACE);

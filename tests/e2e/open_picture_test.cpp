@@ -119,7 +119,7 @@ TEST(OpenPicture, FilesThatAreNoPictureShowOnlyTheBackground) {
                .message();
     // The box keeps bytes that are no picture, so Save goes on to its dialog;
     // a 0-byte file leaves no bytes, and Save refuses with its message.
-    click(start.app.control(main_ids::kButton2));
+    click(start.app.control(main_window::save));
     HWND shown = nullptr;
     ASSERT_TRUE(waitUntil([&] {
       shown = *name ? start.app.waitForWindow(start.app.mainWindow(), L"#32770", 0ms) : start.app.messageBox();
@@ -170,7 +170,7 @@ TEST(OpenPicture, CancelBeforeAnyConfirmationLeavesThePictureEmpty) {
   cancel(start.app, dialog);
   EXPECT_TRUE(start.showsEmpty(boxOnScreen(start.app)));
   // No bytes at all: Save refuses with its message.
-  click(start.app.control(main_ids::kButton2));
+  click(start.app.control(main_window::save));
   HWND box = nullptr;
   EXPECT_TRUE(waitUntil([&] { return (box = start.app.messageBox()) != nullptr; }));
   if (box) pressButton(box, IDOK);

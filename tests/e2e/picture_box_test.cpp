@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "avatar/picture_box_win.h"
+#include "ui/picture_box_win.h"
 #include "driver.h"
 
 namespace e2e {
@@ -27,9 +27,10 @@ TEST(PictureBox, PictureBytesAreExactlyWhatWasAssigned) {
   HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
                                 instance, nullptr);
   ASSERT_NE(parent, nullptr);
-  PictureBox* box = PictureBox::create(parent, 12, RECT{8, 14, 144, 144}, true);
+  PictureBox* box = PictureBox::create(parent, main_window::pictureBox, RECT{8, 14, 144, 144}, true);
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->pictureBytes().empty()) << "no picture at start";
+  EXPECT_FALSE(box->hasPicture());
 
   const struct {
     const char* name;
@@ -47,6 +48,7 @@ TEST(PictureBox, PictureBytesAreExactlyWhatWasAssigned) {
     EXPECT_EQ(first, c.bytes) << c.name;
     if (!first.empty()) first[0] ^= 0xFF;
     EXPECT_EQ(box->pictureBytes(), c.bytes) << c.name << ": a read hands out a copy";
+    EXPECT_EQ(box->hasPicture(), !c.bytes.empty()) << c.name;
   }
   DestroyWindow(parent);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/scoped_gdi_win.h"
 #include "dialog_helpers.h"
 
 namespace e2e {
@@ -27,8 +28,8 @@ Pixels badgeImage() {
 void nudge(const Moxilo& app, int button, int times) {
   const RECT before = badgeInBox(app);
   for (int i = 0; i < times; ++i) click(app.control(button));
-  const int dx = button == main_ids::kButton3 ? times : button == main_ids::kButton4 ? -times : 0;
-  const int dy = button == main_ids::kButton6 ? times : button == main_ids::kButton5 ? -times : 0;
+  const int dx = button == main_window::nudgeRight ? times : button == main_window::nudgeLeft ? -times : 0;
+  const int dy = button == main_window::nudgeDown ? times : button == main_window::nudgeUp ? -times : 0;
   waitUntil([&] {
     const RECT now = badgeInBox(app);
     return now.left == before.left + dx && now.top == before.top + dy;
@@ -104,13 +105,14 @@ LPCWSTR shownSystemIcon(HWND iconControl) {
   LPCWSTR best = nullptr;
   long long bestDistance = -1;
   for (LPCWSTR candidate : {IDI_INFORMATION, IDI_WARNING, IDI_ERROR, IDI_QUESTION}) {
-    HDC screenDC = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screenDC);
-    HBITMAP bitmap = CreateCompatibleBitmap(screenDC, size, size);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    HBRUSH brush = CreateSolidBrush(RGB(background >> 16, (background >> 8) & 0xFF, background & 0xFF));
+    moxilo::ScopedWindowDC screenDC(nullptr);
+    moxilo::ScopedMemoryDC canvas(screenDC.get());
+    moxilo::ScopedBitmap bitmap(CreateCompatibleBitmap(screenDC.get(), size, size));
+    moxilo::ScopedSelect select(canvas.get(), bitmap.get());
+    const HDC memory = canvas.get();
+    moxilo::ScopedBrush brush(CreateSolidBrush(RGB(background >> 16, (background >> 8) & 0xFF, background & 0xFF)));
     RECT all{0, 0, size, size};
-    FillRect(memory, &all, brush);
+    FillRect(memory, &all, brush.get());
     DrawIconEx(memory, 0, 0, LoadIconW(nullptr, candidate), size, size, 0, nullptr, DI_NORMAL);
     long long distance = 0;
     for (int y = 0; y < size; ++y) {
@@ -122,11 +124,6 @@ LPCWSTR shownSystemIcon(HWND iconControl) {
                     std::abs(static_cast<int>(GetBValue(drawn)) - static_cast<int>(shown & 0xFF));
       }
     }
-    SelectObject(memory, old);
-    DeleteObject(brush);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screenDC);
     if (bestDistance < 0 || distance < bestDistance) {
       bestDistance = distance;
       best = candidate;
@@ -153,7 +150,7 @@ TEST(SaveAvatar, WithoutAPictureShowsOnlyTheMessage) {
     std::function<void()> press;
   };
   const Way ways[] = {
-      {"click", [&] { click(app.control(main_ids::kButton2)); }},
+      {"click", [&] { click(app.control(main_window::save)); }},
       {"Alt+V", [&] { postKey(app.focus() ? app.focus() : app.mainWindow(), 'V', true); }},
   };
   for (const Way& way : ways) {
@@ -192,8 +189,8 @@ TEST(SaveAvatar, FileHoldsTheBoxAsOnScreenWithTheBadgeWhereItIs) {
   ASSERT_EQ(badge.width, 42);
   ASSERT_EQ(badge.height, 40);
   WithPhoto run;
-  nudge(run.app, main_ids::kButton3, 3);
-  nudge(run.app, main_ids::kButton5, 5);
+  nudge(run.app, main_window::nudgeRight, 3);
+  nudge(run.app, main_window::nudgeUp, 5);
   const RECT at = badgeInBox(run.app);
   ASSERT_EQ(at.left, 91);
   ASSERT_EQ(at.top, 85);
@@ -216,7 +213,7 @@ TEST(SaveAvatar, FileHoldsTheBoxAsOnScreenWithTheBadgeWhereItIs) {
 
   // Wholly out of the box (leftEdge 136): the file shows the picture alone,
   // which is also what the Badge's black corners showed.
-  nudge(run.app, main_ids::kButton3, kBoxWidth - at.left);
+  nudge(run.app, main_window::nudgeRight, kBoxWidth - at.left);
   ASSERT_EQ(badgeInBox(run.app).left, kBoxWidth);
   const fs::path withoutBadge = run.app.folder() / L"alone.bmp";
   saveThrough(run.app, withoutBadge);
@@ -276,7 +273,7 @@ TEST(SaveAvatar, SecondSaveToOneNameAsksAndNoKeepsTheDialogAndTheFile) {
   const std::string first = readFile(target);
   expectAvatarHeaders(first);
 
-  nudge(run.app, main_ids::kButton4, 20);
+  nudge(run.app, main_window::nudgeLeft, 20);
   HWND dialog = showSaveDialog(run.app);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(fileNameOf(dialog), "a.bmp");
@@ -357,7 +354,7 @@ TEST(SaveAvatar, NothingCapturedWritesNothing) {
   writeFile(existing, old);
   const std::vector<std::string> before = namesIn(run.app.folder());
   // A box of no pixels gives an empty capture.
-  ASSERT_TRUE(SetWindowPos(run.app.control(main_ids::kPictureBox), nullptr, 0, 0, 0, 0,
+  ASSERT_TRUE(SetWindowPos(run.app.control(main_window::pictureBox), nullptr, 0, 0, 0, 0,
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
   saveThrough(run.app, existing);
   EXPECT_EQ(readFile(existing), old);
@@ -369,7 +366,7 @@ TEST(SaveAvatar, NothingCapturedWritesNothing) {
 TEST(SaveAvatar, OpenAfterSaveIsTheOpenDialogAndCancelShowsTheSavedFile) {
   const std::string openTitle = systemOpenDialogTitle();
   WithPhoto run;
-  nudge(run.app, main_ids::kButton6, 4);
+  nudge(run.app, main_window::nudgeDown, 4);
   const fs::path saved = run.app.folder() / L"b.bmp";
   saveThrough(run.app, saved);
   const Pixels savedPixels = bmpPixels(readFile(saved));
@@ -383,14 +380,14 @@ TEST(SaveAvatar, OpenAfterSaveIsTheOpenDialogAndCancelShowsTheSavedFile) {
 
   // The saved avatar is the picture now, Badge drawn in, and the Badge window
   // lies over it again at the same place: the box looks the same as the file.
-  HWND badgeWindow = run.app.control(main_ids::kBadge);
+  HWND badgeWindow = run.app.control(main_window::badge);
   EXPECT_TRUE(IsWindowVisible(badgeWindow));
   Pixels box;
   EXPECT_TRUE(waitForBox(run.app, [&](const Pixels& b) { return samePixels(b, savedPixels); }, box))
       << samePixels(box, savedPixels).message();
   // And it is the saved file that shows, not the photo: move the Badge away and
   // its picture stays in the file's pixels.
-  nudge(run.app, main_ids::kButton3, 48);
+  nudge(run.app, main_window::nudgeRight, 48);
   const RECT away = badgeInBox(run.app);
   ASSERT_GE(away.left, kBoxWidth);
   EXPECT_TRUE(waitForBox(run.app, [&](const Pixels& b) { return samePixels(b, savedPixels); }, box))

@@ -34,15 +34,15 @@ bool waitUntilPainted(HWND control) {
 
 TEST(Screenshot, MainAndAboutWindows) {
   Moxilo app;
-  for (int id : {main_ids::kButton1, main_ids::kButton2, main_ids::kButton3, main_ids::kButton4,
-                 main_ids::kButton5, main_ids::kButton6, main_ids::kButton7, main_ids::kPictureBox}) {
+  for (int id : {main_window::open, main_window::save, main_window::nudgeRight, main_window::nudgeLeft,
+                 main_window::nudgeUp, main_window::nudgeDown, main_window::contact, main_window::pictureBox}) {
     ASSERT_TRUE(waitUntilPainted(app.control(id))) << "control " << id;
   }
   const fs::path mainShot = buildFolder() / "moxilo-main-window.png";
   ASSERT_TRUE(saveScreenshot(mainShot, withMargin(app.mainWindow())));
   EXPECT_GT(fs::file_size(mainShot), 1000u);
 
-  click(app.control(main_ids::kButton7));
+  click(app.control(main_window::contact));
   HWND about = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     for (HWND window : app.visibleTopLevels()) {
@@ -51,7 +51,7 @@ TEST(Screenshot, MainAndAboutWindows) {
     }
     return about != nullptr;
   }));
-  ASSERT_TRUE(waitUntilPainted(GetDlgItem(about, kAboutEditId)));
+  ASSERT_TRUE(waitUntilPainted(GetDlgItem(about, about_window::text)));
   const fs::path aboutShot = buildFolder() / "moxilo-about-window.png";
   ASSERT_TRUE(saveScreenshot(aboutShot, withMargin(about)));
   EXPECT_GT(fs::file_size(aboutShot), 1000u);

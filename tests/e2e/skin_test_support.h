@@ -27,7 +27,7 @@ inline std::string fromUtf8(std::u8string_view text) { return std::string(text.b
 // About is the captioned window besides MainWindow: the real engine adds
 // uncaptioned top-level windows of its own (the Aero shadow).
 inline HWND openAboutWindow(const Moxilo& app) {
-  click(app.control(main_ids::kButton7));
+  click(app.control(main_window::contact));
   HWND about = nullptr;
   waitUntil([&] {
     for (HWND window : app.visibleTopLevels()) {

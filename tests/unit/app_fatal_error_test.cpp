@@ -63,6 +63,13 @@ TEST(FatalErrorText, AllocationMessageNamesTheByteCount) {
   EXPECT_EQ(allocationFailureMessage(std::size_t{0xFFFFFFFF}).view(), "分配 4294967295 字节内存失败!");
 }
 
+TEST(FatalErrorText, UnboundEntryMessageNamesLibraryAndEntry) {
+  EXPECT_EQ(unboundEntryMessage("SkinH_EL.dll", "SkinH_AttachRes").view(),
+            "无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”");
+  EXPECT_EQ(fatalErrorText(kStackErrorCode, kStackErrorMessage).view(),
+            "运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n");
+}
+
 TEST(FatalErrorText, OverlongMessageIsCutAndStaysTerminated) {
   const std::string message(FixedText::kCapacity * 2, 'a');
   const FixedText text = fatalErrorText(0, message);

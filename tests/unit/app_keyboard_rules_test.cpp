@@ -4,12 +4,12 @@
 
 #include <set>
 
+#include "app/control_ids.h"
+
 namespace moxilo {
 namespace {
 
-// MainWindow's buttons by id.
-constexpr int kButton1 = 11, kButton2 = 10, kButton3 = 7, kButton4 = 6, kButton5 = 5, kButton6 = 4,
-              kButton7 = 3;
+using namespace main_window;
 
 struct Availability {
   std::set<int> unavailable;
@@ -28,14 +28,14 @@ KeyPress altChar(char c, bool shift = false, bool ctrl = false) {
 
 TEST(KeyboardRules, MainWindowTabOrderIsButton1ToButton7) {
   EXPECT_EQ(tabOrder(mainWindowDesign()),
-            (std::vector<int>{kButton1, kButton2, kButton3, kButton4, kButton5, kButton6, kButton7}));
-  EXPECT_EQ(tabOrder(aboutWindowDesign()), std::vector<int>{1});
+            (std::vector<int>{open, save, nudgeRight, nudgeLeft, nudgeUp, nudgeDown, contact}));
+  EXPECT_EQ(tabOrder(aboutWindowDesign()), std::vector<int>{about_window::text});
 }
 
 TEST(KeyboardRules, TabAndShiftTabWrapAndSkipUnavailable) {
   const WindowDesign& design = mainWindowDesign();
   Availability all;
-  Availability some{{kButton2, kButton7}};
+  Availability some{{save, contact}};
   struct Case {
     const Availability* availability;
     int from;
@@ -43,19 +43,19 @@ TEST(KeyboardRules, TabAndShiftTabWrapAndSkipUnavailable) {
     int want;
   };
   const Case cases[] = {
-      {&all, kButton1, true, kButton2},  {&all, kButton7, true, kButton1},
-      {&all, kButton1, false, kButton7}, {&all, kButton3, false, kButton2},
-      {&all, 0, true, kButton1},         {&all, 0, false, kButton7},
-      {&all, 12, true, kButton1},  // from a control outside the order
-      {&some, kButton1, true, kButton3}, {&some, kButton6, true, kButton1},
-      {&some, kButton1, false, kButton6},
+      {&all, open, true, save},  {&all, contact, true, open},
+      {&all, open, false, contact}, {&all, nudgeRight, false, save},
+      {&all, 0, true, open},         {&all, 0, false, contact},
+      {&all, pictureBox, true, open},  // from a control outside the order
+      {&some, open, true, nudgeRight}, {&some, nudgeDown, true, open},
+      {&some, open, false, nudgeDown},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nextTabStop(design, c.from, c.forward, c.availability->test()), c.want)
         << "from " << c.from << (c.forward ? " forward" : " back");
   }
-  Availability none{{kButton1, kButton2, kButton3, kButton4, kButton5, kButton6, kButton7}};
-  EXPECT_EQ(nextTabStop(design, kButton1, true, none.test()), 0);
+  Availability none{{open, save, nudgeRight, nudgeLeft, nudgeUp, nudgeDown, contact}};
+  EXPECT_EQ(nextTabStop(design, open, true, none.test()), 0);
 }
 
 TEST(KeyboardRules, MnemonicOfText) {
@@ -75,9 +75,9 @@ TEST(KeyboardRules, AltLetterClicksTheButtonInEitherCase) {
     int control;
   };
   const Case cases[] = {
-      {altChar('D'), KeyAction::Kind::Click, kButton1},
-      {altChar('d'), KeyAction::Kind::Click, kButton1},
-      {altChar('v'), KeyAction::Kind::Click, kButton2},
+      {altChar('D'), KeyAction::Kind::Click, open},
+      {altChar('d'), KeyAction::Kind::Click, open},
+      {altChar('v'), KeyAction::Kind::Click, save},
       {altChar('D', true), KeyAction::Kind::PassOn, 0},        // Shift held
       {altChar('D', false, true), KeyAction::Kind::PassOn, 0}, // Ctrl held
       {altChar('x'), KeyAction::Kind::PassOn, 0},
@@ -85,28 +85,28 @@ TEST(KeyboardRules, AltLetterClicksTheButtonInEitherCase) {
       {{KeyPress::Key::Character, 'd'}, KeyAction::Kind::PassOn, 0},  // no Alt
   };
   for (const Case& c : cases) {
-    const KeyAction action = decideKey(design, c.press, kButton5, all.test());
+    const KeyAction action = decideKey(design, c.press, nudgeUp, all.test());
     EXPECT_EQ(action.kind, c.kind) << "char " << c.press.character;
     EXPECT_EQ(action.control, c.control) << "char " << c.press.character;
   }
-  Availability noOpen{{kButton1}};
+  Availability noOpen{{open}};
   EXPECT_EQ(decideKey(design, altChar('d'), 0, noOpen.test()).kind, KeyAction::Kind::PassOn);
 }
 
 TEST(KeyboardRules, EscClosesAndEnterDoesNothingInMainWindow) {
   const WindowDesign& design = mainWindowDesign();
   Availability all;
-  const auto kindOf = [&](KeyPress press) { return decideKey(design, press, kButton1, all.test()).kind; };
+  const auto kindOf = [&](KeyPress press) { return decideKey(design, press, open, all.test()).kind; };
   EXPECT_EQ(kindOf(key(KeyPress::Key::Escape)), KeyAction::Kind::Close);
   EXPECT_EQ(kindOf(key(KeyPress::Key::Escape, true)), KeyAction::Kind::PassOn);
   EXPECT_EQ(kindOf(key(KeyPress::Key::Escape, false, true)), KeyAction::Kind::PassOn);
   EXPECT_EQ(kindOf(key(KeyPress::Key::Enter)), KeyAction::Kind::Swallow);
   EXPECT_EQ(kindOf(key(KeyPress::Key::Other)), KeyAction::Kind::PassOn);
-  const KeyAction tab = decideKey(design, key(KeyPress::Key::Tab), kButton1, all.test());
+  const KeyAction tab = decideKey(design, key(KeyPress::Key::Tab), open, all.test());
   EXPECT_EQ(tab.kind, KeyAction::Kind::MoveFocus);
-  EXPECT_EQ(tab.control, kButton2);
-  const KeyAction back = decideKey(design, key(KeyPress::Key::Tab, true), kButton1, all.test());
-  EXPECT_EQ(back.control, kButton7);
+  EXPECT_EQ(tab.control, save);
+  const KeyAction back = decideKey(design, key(KeyPress::Key::Tab, true), open, all.test());
+  EXPECT_EQ(back.control, contact);
 }
 
 TEST(KeyboardRules, AboutEditBoxKeepsEnterAndTheFocusOnTab) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/author.h"
+#include "app/control_ids.h"
 
 namespace moxilo {
 namespace {
@@ -15,35 +16,48 @@ TEST(WindowDesigns, BothDesignsAreValid) {
   EXPECT_TRUE(designIsValid(aboutWindowDesign()));
 }
 
-// The end-to-end driver finds controls by these ids.
-TEST(WindowDesigns, MainWindowIdsFollowDesignOrder) {
-  const char* const names[] = {"标签2", "标签1", "按钮7", "按钮6", "按钮5", "按钮4", "按钮3",
-                               "图形按钮1", "通用对话框1", "按钮2", "按钮1", "图片框1", "分组框1"};
+// The commands and the end-to-end driver find controls by these ids.
+TEST(WindowDesigns, RoleIdsNameTheirDesignControls) {
+  using namespace main_window;
+  const struct {
+    int id;
+    const char* name;
+  } roles[] = {
+      {userGroupLabel, "标签2"}, {downloadLabel, "标签1"}, {contact, "按钮7"},       {nudgeDown, "按钮6"},
+      {nudgeUp, "按钮5"},        {nudgeLeft, "按钮4"},     {nudgeRight, "按钮3"},    {badge, "图形按钮1"},
+      {fileDialog, "通用对话框1"}, {save, "按钮2"},       {open, "按钮1"},          {pictureBox, "图片框1"},
+      {avatarArea, "分组框1"},
+  };
   const WindowDesign& design = mainWindowDesign();
-  ASSERT_EQ(design.controls.size(), std::size(names));
-  std::set<std::string> seen;
-  for (int id = 1; design.hasControl(id); ++id) {
-    EXPECT_EQ(std::string(design.control(id).name), names[id - 1]) << "id " << id;
-    EXPECT_TRUE(seen.insert(design.control(id).name).second) << "duplicate " << names[id - 1];
+  ASSERT_EQ(design.controls.size(), std::size(roles));
+  std::set<int> seen;
+  for (const auto& role : roles) {
+    ASSERT_TRUE(design.hasControl(role.id)) << role.name;
+    EXPECT_EQ(std::string(design.control(role.id).name), role.name) << "id " << role.id;
+    EXPECT_TRUE(seen.insert(role.id).second) << "duplicate id " << role.id;
   }
   ASSERT_EQ(aboutWindowDesign().controls.size(), 1u);
-  EXPECT_EQ(std::string(aboutWindowDesign().control(1).name), "编辑框1");
+  EXPECT_EQ(std::string(aboutWindowDesign().control(about_window::text).name), "编辑框1");
 }
 
 TEST(WindowDesigns, ContainersOfTheAvatarArea) {
+  using namespace main_window;
   const WindowDesign& design = mainWindowDesign();
-  EXPECT_EQ(design.control(8).parent, 12);   // the Badge lies in the picture box
-  EXPECT_EQ(design.control(12).parent, 13);  // the picture box in the group box
-  for (int id : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13}) EXPECT_EQ(design.control(id).parent, kWindowItself);
+  EXPECT_EQ(design.control(badge).parent, pictureBox);
+  EXPECT_EQ(design.control(pictureBox).parent, avatarArea);
+  for (int id : {userGroupLabel, downloadLabel, contact, nudgeDown, nudgeUp, nudgeLeft, nudgeRight, fileDialog,
+                 save, open, avatarArea}) {
+    EXPECT_EQ(design.control(id).parent, kWindowItself) << "id " << id;
+  }
 }
 
 TEST(WindowDesigns, OnlyTheContactButtonHasAFontOfItsOwn) {
   const WindowDesign& design = mainWindowDesign();
   for (int id = 1; design.hasControl(id); ++id) {
-    if (id == 3) continue;
+    if (id == main_window::contact) continue;
     EXPECT_EQ(design.control(id).font, nullptr) << "control " << id;
   }
-  const FontDesign* font = design.control(3).font;
+  const FontDesign* font = design.control(main_window::contact).font;
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(std::string(font->face), "宋体");
   EXPECT_EQ(font->height, -20);
@@ -54,15 +68,18 @@ TEST(WindowDesigns, OnlyTheContactButtonHasAFontOfItsOwn) {
 TEST(WindowDesigns, TextsCarryTheAuthorValues) {
   const WindowDesign& main = mainWindowDesign();
   EXPECT_EQ(std::string(main.settings.title), std::string("Moxilo     by：Tavren QQ:") + kAuthorContactNumber);
-  EXPECT_EQ(std::string(main.control(1).text), std::string("  软件交流群:") + kAuthorUserGroupNumber);
-  EXPECT_EQ(std::string(main.control(2).text), std::string("全部软件:") + kAuthorDownloadLink);
-  const std::string about = aboutWindowDesign().control(1).text;
+  EXPECT_EQ(std::string(main.control(main_window::userGroupLabel).text),
+            std::string("  软件交流群:") + kAuthorUserGroupNumber);
+  EXPECT_EQ(std::string(main.control(main_window::downloadLabel).text),
+            std::string("全部软件:") + kAuthorDownloadLink);
+  const std::string about = aboutWindowDesign().control(about_window::text).text;
   EXPECT_EQ(about, std::string("关于作者：\r\n\r\n          作者：Tavren\r\n\r\n          ＱＱ：") +
                        kAuthorContactNumber + "\r\n  \r\n          ＱＱ群：" + kAuthorUserGroupNumber +
                        "\r\n\r\n    全部软件下载地址:" + kAuthorDownloadLink + "\r\n");
 }
 
 TEST(WindowDesigns, WiringTable) {
+  using namespace main_window;
   const WindowDesign& main = mainWindowDesign();
   const struct {
     int control;
@@ -70,15 +87,15 @@ TEST(WindowDesigns, WiringTable) {
     Command want;
   } cases[] = {
       {kWindowItself, Event::Created, Command::ApplySkin13ThenAero},
-      {11, Event::Clicked, Command::OpenPicture},
-      {10, Event::Clicked, Command::SaveAvatar},
-      {7, Event::Clicked, Command::NudgeBadgeRight},
-      {6, Event::Clicked, Command::NudgeBadgeLeft},
-      {5, Event::Clicked, Command::NudgeBadgeUp},
-      {4, Event::Clicked, Command::NudgeBadgeDown},
-      {3, Event::Clicked, Command::OpenAboutModally},
-      {8, Event::Clicked, Command::Nothing},   // the Badge
-      {12, Event::Clicked, Command::Nothing},  // the picture box
+      {open, Event::Clicked, Command::OpenPicture},
+      {save, Event::Clicked, Command::SaveAvatar},
+      {nudgeRight, Event::Clicked, Command::NudgeBadgeRight},
+      {nudgeLeft, Event::Clicked, Command::NudgeBadgeLeft},
+      {nudgeUp, Event::Clicked, Command::NudgeBadgeUp},
+      {nudgeDown, Event::Clicked, Command::NudgeBadgeDown},
+      {contact, Event::Clicked, Command::OpenAboutModally},
+      {badge, Event::Clicked, Command::Nothing},
+      {pictureBox, Event::Clicked, Command::Nothing},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(boundCommand(main, c.control, c.event), c.want) << "control " << c.control;

@@ -25,5 +25,14 @@ TEST(RunDirectory, CutsAtTheLastSeparatorThatIsNoTrailByte) {
   }
 }
 
+// The system reports a path cut to the buffer with the buffer's whole size: it
+// must be refused, never taken for the program's folder.
+TEST(RunDirectory, ProgramPathThatFillsTheBufferWasCut) {
+  EXPECT_TRUE(programPathFits(1, kProgramPathCapacity));
+  EXPECT_TRUE(programPathFits(kProgramPathCapacity - 1, kProgramPathCapacity)) << "259 bytes and the terminator";
+  EXPECT_FALSE(programPathFits(kProgramPathCapacity, kProgramPathCapacity)) << "cut to the buffer";
+  EXPECT_FALSE(programPathFits(kProgramPathCapacity + 1, kProgramPathCapacity));
+}
+
 }  // namespace
 }  // namespace moxilo

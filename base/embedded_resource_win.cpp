@@ -1,11 +1,11 @@
-#include "skin/embedded_resource_win.h"
+#include "base/embedded_resource_win.h"
 
 #include <windows.h>
 
 namespace moxilo {
 
 ByteSpan embeddedResource(int id) {
-  HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));  // RT_RCDATA
+  HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_RCDATA);
   if (!info) return {};
   HGLOBAL loaded = LoadResource(nullptr, info);
   if (!loaded) return {};

@@ -1,4 +1,4 @@
-#include "avatar/badge_shape.h"
+#include "ui/image_button_shape.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 namespace moxilo {
 
 // The bytes of the program's RCDATA resource `id`, valid for the whole run
-// (resources live in the mapped program image); empty when there is none.
+// (resources live in the mapped program image, read-only); empty when there is
+// none.
 ByteSpan embeddedResource(int id);
 
 }  // namespace moxilo

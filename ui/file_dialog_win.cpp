@@ -1,10 +1,10 @@
-#include "avatar/file_dialog_win.h"
+#include "ui/file_dialog_win.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
 
-#include "avatar/file_filter.h"
+#include "ui/file_filter.h"
 
 namespace moxilo {
 namespace {
@@ -35,12 +35,10 @@ const char* orNull(const std::string& text) { return text.empty() ? nullptr : te
 
 FileDialog::FileDialog(HWND owner, const FileDialogSettings& settings) : owner_(owner), settings_(settings) {
   setDialogKind(settings.dialogKind);
-  setInitialFilter(settings.initialFilter);
+  settings_.initialFilter = std::max(settings.initialFilter, 0);
 }
 
 void FileDialog::setDialogKind(int kind) { settings_.dialogKind = std::clamp(kind, 0, kLastDialogKind); }
-
-void FileDialog::setInitialFilter(int index) { settings_.initialFilter = std::max(index, 0); }
 
 DWORD FileDialog::flags() const {
   DWORD flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING;

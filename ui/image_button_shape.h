@@ -1,6 +1,7 @@
 #pragma once
-// The Badge's window shape: the pixels of its picture whose colour differs
-// from the transparent colour, as runs on each scan line. Platform-free.
+// An image button's window shape (the Badge's): the pixels of its picture
+// whose colour differs from the transparent colour, as runs on each scan line.
+// Platform-free.
 #include <vector>
 
 #include "avatar/picture/decoded_picture.h"

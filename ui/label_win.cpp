@@ -1,0 +1,45 @@
+#include "ui/label_win.h"
+
+#include <string>
+
+namespace moxilo {
+
+void Label::paint(HDC dc) {
+  RECT client;
+  GetClientRect(window(), &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  const int length = GetWindowTextLengthA(window());
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  GetWindowTextA(window(), text.data(), length + 1);
+  ScopedSelect selectFont(dc, font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  DrawTextA(dc, text.c_str(), length, &client, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOCLIP);
+}
+
+LRESULT Label::onSetFont(HFONT font, bool redraw) {
+  font_ = font;
+  if (redraw) InvalidateRect(window(), nullptr, TRUE);
+  return 0;
+}
+
+LRESULT Label::onSetText(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = defaultHandling(WM_SETTEXT, wParam, lParam);
+  InvalidateRect(window(), nullptr, TRUE);
+  return result;
+}
+
+LRESULT Label::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETFONT:
+      return onSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_SETTEXT:
+      return onSetText(wParam, lParam);
+    default:
+      return defaultHandling(message, wParam, lParam);
+  }
+}
+
+}  // namespace moxilo

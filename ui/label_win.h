@@ -1,0 +1,26 @@
+#pragma once
+// The label control: one line of text, left-aligned and vertically centred,
+// on the button-face colour inside the system's thin frame.
+#include <windows.h>
+
+#include "ui/window_object_win.h"
+
+namespace moxilo {
+
+class Label : public WindowObject<Label> {
+ public:
+  static constexpr char kClassName[] = "MoxiloLabel";
+
+  void paint(HDC dc);
+
+ private:
+  friend class WindowObject<Label>;
+  Label(HWND window, const CREATESTRUCTA&) : WindowObject(window) {}
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onSetFont(HFONT font, bool redraw);
+  LRESULT onSetText(WPARAM wParam, LPARAM lParam);
+
+  HFONT font_ = nullptr;  // set by WM_SETFONT; not owned
+};
+
+}  // namespace moxilo

@@ -1,0 +1,201 @@
+// Turns window settings and control designs into the native window and its
+// controls.
+#include "ui/window_builder_win.h"
+
+#include "base/embedded_resource_win.h"
+#include "ui/image_button_win.h"
+#include "ui/label_win.h"
+#include "ui/picture_box_win.h"
+
+namespace moxilo {
+namespace {
+
+// The window system's big and small icon sizes, at which every window shows
+// its icon.
+constexpr int kBigIconSize = 32;
+constexpr int kSmallIconSize = 16;
+
+bool registerControlClasses(HINSTANCE instance) {
+  static const bool registered = Label::registerClass(instance) && PictureBox::registerClass(instance) &&
+                                 ImageButton::registerClass(instance, CS_DBLCLKS);
+  return registered;
+}
+
+HFONT defaultGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+COLORREF colourOf(Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
+
+Pixel pixelOf(Rgb rgb) {
+  return static_cast<Pixel>(rgb.red) << 16 | static_cast<Pixel>(rgb.green) << 8 | rgb.blue;
+}
+
+DWORD windowStyle(const WindowSettings& settings) {
+  // Fixed single border: a caption and a thin frame that cannot be dragged.
+  DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
+  if (settings.controlBox) style |= WS_SYSMENU;
+  if (settings.minimizeButton) style |= WS_MINIMIZEBOX;
+  if (settings.maximizeButton) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+HWND createStandardControl(const ControlDesign& control, const char* className, DWORD style, DWORD exStyle,
+                           HWND parent, int id) {
+  style |= WS_CHILD;
+  if (control.visible) style |= WS_VISIBLE;
+  if (!control.enabled) style |= WS_DISABLED;
+  if (control.tabStop) style |= WS_TABSTOP;
+  return CreateWindowExA(exStyle, className, control.text, style, control.left, control.top, control.width,
+                         control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+DWORD editStyle(const EditSettings& edit) {
+  DWORD style = ES_LEFT;
+  if (edit.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+  if (!edit.wrap) style |= ES_AUTOHSCROLL;
+  if (edit.readOnly) style |= ES_READONLY;
+  if (!edit.hideSelection) style |= ES_NOHIDESEL;
+  if (edit.scrollBars) style |= WS_VSCROLL;
+  return style;
+}
+
+bool takesFont(ControlKind kind) {
+  return kind == ControlKind::Label || kind == ControlKind::Button || kind == ControlKind::GroupBox ||
+         kind == ControlKind::EditBox;
+}
+
+}  // namespace
+
+HWND BuiltControls::window(int id) const {
+  if (id < 1 || static_cast<std::size_t>(id) > controls_.size()) return nullptr;
+  return controls_[static_cast<std::size_t>(id - 1)].window;
+}
+
+int BuiltControls::idOf(HWND control) const {
+  if (control == nullptr) return 0;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].window == control) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+FileDialog* BuiltControls::fileDialog(int id) const {
+  if (id < 1 || static_cast<std::size_t>(id) > controls_.size()) return nullptr;
+  return controls_[static_cast<std::size_t>(id - 1)].fileDialog.get();
+}
+
+HBRUSH BuiltControls::colour(HWND control, HDC dc) const {
+  const int id = idOf(control);
+  if (id == 0 || !controls_[static_cast<std::size_t>(id - 1)].background) return nullptr;
+  const ControlDesign& design = designs_[static_cast<std::size_t>(id - 1)];
+  SetTextColor(dc, colourOf(design.textColor.value_or(Rgb{})));
+  SetBkColor(dc, colourOf(*design.backgroundColor));
+  return controls_[static_cast<std::size_t>(id - 1)].background.get();
+}
+
+HFONT BuiltControls::fontFor(const ControlDesign& design) {
+  if (design.font == nullptr) return defaultGuiFont();
+  const FontDesign& font = *design.font;
+  ScopedFont made(CreateFontA(font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              font.quality == FontQuality::Proof ? PROOF_QUALITY : DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, font.face));
+  if (!made) return defaultGuiFont();
+  const HFONT handle = made.get();
+  fonts_.push_back(std::move(made));
+  return handle;
+}
+
+// Makes one control; false when its window cannot be made.
+bool BuiltControls::create(HWND window, int id) {
+  const ControlDesign& design = designs_[static_cast<std::size_t>(id - 1)];
+  Control& control = controls_[static_cast<std::size_t>(id - 1)];
+  HWND parent = design.parent == kWindowItself ? window : this->window(design.parent);
+  if (parent == nullptr) return false;
+  const RECT bounds{design.left, design.top, design.left + design.width, design.top + design.height};
+  switch (design.kind) {
+    case ControlKind::Label:
+      control.window = createStandardControl(design, Label::kClassName, design.border ? WS_BORDER : 0, 0,
+                                             parent, id);
+      break;
+    case ControlKind::Button:
+      // Captions centred both ways; line breaks in the text are honoured.
+      control.window = createStandardControl(design, "BUTTON",
+                                             BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER, 0, parent, id);
+      break;
+    case ControlKind::GroupBox:
+      control.window = createStandardControl(design, "BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, 0, parent, id);
+      break;
+    case ControlKind::EditBox:
+      control.window = createStandardControl(design, "EDIT", editStyle(design.edit),
+                                             design.border ? WS_EX_CLIENTEDGE : 0, parent, id);
+      break;
+    case ControlKind::PictureBox:
+      if (PictureBox* box = PictureBox::create(parent, id, bounds, design.visible)) control.window = box->window();
+      break;
+    case ControlKind::ImageButton:
+      control.window = ImageButton::create(parent, id, bounds, design.visible, embeddedResource(design.picture),
+                                           pixelOf(design.transparentColor.value_or(Rgb{})));
+      break;
+    case ControlKind::FileDialog:
+      // A component without a window of its own.
+      control.fileDialog = std::make_unique<FileDialog>(window, *design.fileDialog);
+      return true;
+  }
+  if (control.window == nullptr) return false;
+  if (takesFont(design.kind)) {
+    SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(design)), FALSE);
+  }
+  if (design.backgroundColor) control.background.reset(CreateSolidBrush(colourOf(*design.backgroundColor)));
+  if (design.kind == ControlKind::EditBox) {
+    SendMessageA(control.window, EM_SETLIMITTEXT, 0, 0);  // the system's maximum
+    SendMessageA(control.window, EM_SETSEL, 0, 0);
+    SendMessageA(control.window, EM_SCROLLCARET, 0, 0);
+  }
+  return true;
+}
+
+HWND createDesignedWindow(const WindowSettings& settings, const char* className, HWND owner, void* param) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  // Centred on the whole primary screen, worked out at each creation.
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - settings.height) / 2;
+  HWND window = CreateWindowExA(settings.alwaysOnTop ? WS_EX_TOPMOST : 0, className, settings.title,
+                                windowStyle(settings), left, top, settings.width, settings.height, owner,
+                                nullptr, instance, param);
+  if (window == nullptr) return nullptr;
+  if (!settings.movable) RemoveMenu(GetSystemMenu(window, FALSE), SC_MOVE, MF_BYCOMMAND);
+  RECT outer;
+  GetWindowRect(window, &outer);
+  if (outer.right - outer.left != settings.width || outer.bottom - outer.top != settings.height) {
+    SetWindowPos(window, nullptr, left, top, settings.width, settings.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // Shared icons: the system keeps them, so nothing is destroyed.
+  const auto loadIcon = [instance, &settings](int size) {
+    return reinterpret_cast<LPARAM>(
+        LoadImageA(instance, MAKEINTRESOURCEA(settings.icon), IMAGE_ICON, size, size, LR_SHARED));
+  };
+  SendMessageA(window, WM_SETICON, ICON_BIG, loadIcon(kBigIconSize));
+  SendMessageA(window, WM_SETICON, ICON_SMALL, loadIcon(kSmallIconSize));
+  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), FALSE);
+  return window;
+}
+
+bool buildControls(HWND window, std::span<const ControlDesign> designs, BuiltControls& built) {
+  if (!registerControlClasses(GetModuleHandleA(nullptr))) return false;
+  built.designs_ = designs;
+  built.controls_.clear();
+  built.controls_.resize(designs.size());
+  // Containers come after their contents in design order, so the controls are
+  // made from the last to the first, each put on top of its siblings: an
+  // earlier control then lies above a later one.
+  for (int id = static_cast<int>(designs.size()); id >= 1; --id) {
+    if (!built.create(window, id)) return false;
+    if (HWND made = built.window(id)) {
+      SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  return true;
+}
+
+}  // namespace moxilo
