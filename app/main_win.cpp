@@ -17,14 +17,25 @@ bool systemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; 
 // The designs are compiled in; reading them checks that they hang together.
 bool readWindowDesigns() { return designIsValid(mainWindowDesign()) && designIsValid(aboutWindowDesign()); }
 
-// The running program's full path. A path that does not fit is not cut short:
-// a RunDirectory made from a cut path would name another folder.
+// The running program's full path as ANSI text. A path that does not fit is not
+// cut short: a RunDirectory made from a cut path would name another folder. The
+// path is read whole in UTF-16 and measured in ANSI bytes, because the ANSI
+// call cuts a long path at the buffer's end, which may split a double-byte
+// character, and systems differ in how they report that cut.
 std::string programPath() {
-  char path[kProgramPathCapacity] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (length == 0) fatalRuntimeError(0, "取程序文件路径失败");
-  if (!programPathFits(length, sizeof path)) fatalRuntimeError(0, "程序文件路径超过260字节");
-  return std::string(path, length);
+  constexpr DWORD kWidePathCapacity = 32768;  // the system's longest path, in UTF-16 units
+  std::wstring wide(kWidePathCapacity, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, wide.data(), kWidePathCapacity);
+  if (length == 0 || length >= kWidePathCapacity) fatalRuntimeError(0, "取程序文件路径失败");
+  const int units = static_cast<int>(length);
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) fatalRuntimeError(0, "取程序文件路径失败");
+  if (!programPathFits(static_cast<std::size_t>(bytes), kProgramPathCapacity)) {
+    fatalRuntimeError(0, "程序文件路径超过260字节");
+  }
+  std::string path(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), units, path.data(), bytes, nullptr, nullptr);
+  return path;
 }
 
 int run(HINSTANCE instance) {

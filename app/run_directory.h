@@ -10,9 +10,8 @@ namespace moxilo {
 // longest path that the system's ANSI file calls take (MAX_PATH).
 inline constexpr std::size_t kProgramPathCapacity = 260;
 
-// Whether a path of `length` bytes, as the system reported it for a buffer of
-// `capacity` bytes, fitted whole: a path that did not fit comes back cut to the
-// buffer, its length then the whole capacity.
+// Whether a path of `length` bytes fits a buffer of `capacity` bytes together
+// with its terminating zero.
 constexpr bool programPathFits(std::size_t length, std::size_t capacity) { return length + 1 <= capacity; }
 
 using LeadByteTest = bool (*)(unsigned char);

@@ -30,8 +30,8 @@ HPALETTE conversionPalette(HDC screen, ScopedPalette& owned) {
   return owned ? owned.get() : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
 }
 
-// The bitmap as a BmpFileImage: converted to 24 bits through the screen DC
-// straight into the image, behind its file and information headers.
+// The bitmap as a BmpFileImage: converted to 24 bits through the screen DC,
+// behind the file and information headers.
 ByteBuffer encodeBitmap(HBITMAP bitmap) {
   BITMAP info{};
   if (GetObject(bitmap, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return {};
@@ -56,13 +56,17 @@ ByteBuffer encodeBitmap(HBITMAP bitmap) {
   if (imageSize > UINT32_MAX - kBmpPixelOffset) return {};
   const std::uint32_t infoAndRows = kBmpInfoHeaderSize + imageSize;
 
-  ByteBuffer image(kBmpFileHeaderSize + std::size_t{infoAndRows});
-  const int rows = GetDIBits(screen.get(), bitmap, 0, info.bmHeight, image.data() + kBmpPixelOffset, &header,
-                             DIB_RGB_COLORS);
+  // GDI takes DIB bits on a DWORD boundary, which the file's pixel offset (54)
+  // is not: the rows come into their own block and are then put behind the
+  // headers. (Wine accepts any alignment; Windows documents DWORD alignment.)
+  std::vector<std::uint32_t> rowWords((std::size_t{imageSize} + 3) / 4);
+  const int rows = GetDIBits(screen.get(), bitmap, 0, info.bmHeight, rowWords.data(), &header, DIB_RGB_COLORS);
   if (rows <= 0) return {};
+  ByteBuffer image(kBmpFileHeaderSize + std::size_t{infoAndRows});
   const BmpFileHeader fileHeader = bmpFileHeader(infoAndRows);
   std::memcpy(image.data(), fileHeader.data(), fileHeader.size());
   std::memcpy(image.data() + kBmpFileHeaderSize, &header.bmiHeader, kBmpInfoHeaderSize);
+  std::memcpy(image.data() + kBmpPixelOffset, rowWords.data(), imageSize);
   return image;
 }
 

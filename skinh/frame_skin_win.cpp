@@ -14,6 +14,7 @@
 #include "skinh/frame_painter_win.h"
 #include "skinh/skin_engine_win.h"
 #include "skinh/skin_subclass_win.h"
+#include "skinh/visual_styles_win.h"
 #include "skinh/window_skinner_win.h"
 
 namespace moxilo::skinh {
@@ -68,15 +69,17 @@ bool pointerOnCloseBox(HWND window) {
   return inCloseBox(window, toWindowPoint(window, cursor));
 }
 
-// The default handling of a message without the system's painting. On a themed
-// desktop without composition the default WM_NCACTIVATE (which ignores an
-// lParam of -1 there), WM_SETTEXT and WM_SETICON draw the system's caption
-// straight over the skinned one; the system draws nothing into a window without
-// WS_VISIBLE, so the bit is off for the call. Only real Windows shows the
-// effect: Wine honours the -1 and draws no themed caption.
+// The default handling of a message without the system's painting. With visual
+// styles on, the default WM_NCACTIVATE (which then ignores an lParam of -1),
+// WM_SETTEXT and WM_SETICON draw the system's themed caption straight over the
+// skinned one; the system draws nothing into a window without WS_VISIBLE, so
+// the bit is off for the call. Other programs may see the window invisible for
+// that moment, so this is done only where visual styles make it necessary.
+// Only real Windows shows the effect: Wine has no visual styles by default and
+// honours the -1.
 LRESULT defaultWithoutPainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-  if (!(style & WS_VISIBLE)) return DefSubclassProc(window, message, wParam, lParam);
+  if (!(style & WS_VISIBLE) || !visualStylesActive()) return DefSubclassProc(window, message, wParam, lParam);
   SetWindowLongPtrW(window, GWL_STYLE, style & ~WS_VISIBLE);
   const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
   if (IsWindow(window)) SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_VISIBLE);

@@ -25,12 +25,12 @@ TEST(RunDirectory, CutsAtTheLastSeparatorThatIsNoTrailByte) {
   }
 }
 
-// The system reports a path cut to the buffer with the buffer's whole size: it
-// must be refused, never taken for the program's folder.
-TEST(RunDirectory, ProgramPathThatFillsTheBufferWasCut) {
+// A path of 260 bytes or more leaves no room for the terminator: it must be
+// refused, never cut and taken for the program's folder.
+TEST(RunDirectory, ProgramPathOfTheBuffersSizeDoesNotFit) {
   EXPECT_TRUE(programPathFits(1, kProgramPathCapacity));
   EXPECT_TRUE(programPathFits(kProgramPathCapacity - 1, kProgramPathCapacity)) << "259 bytes and the terminator";
-  EXPECT_FALSE(programPathFits(kProgramPathCapacity, kProgramPathCapacity)) << "cut to the buffer";
+  EXPECT_FALSE(programPathFits(kProgramPathCapacity, kProgramPathCapacity)) << "no room for the terminator";
   EXPECT_FALSE(programPathFits(kProgramPathCapacity + 1, kProgramPathCapacity));
 }
 
