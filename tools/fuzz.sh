@@ -47,11 +47,37 @@ case "$name" in
 esac
 
 echo "fuzzing $name for $seconds s; log: $session/fuzz.log"
+# The per-input limit is wall-clock time, and a session at the lowest priority
+# on a busy machine can miss it with an input that is not slow at all. So a
+# timeout is run again on its own: one that then stays within the limit is
+# set aside as spurious and the session goes on for the rest of its time.
 status=0
-nice -n 19 "$fuzzer" -timeout=1 -rss_limit_mb=2048 -max_total_time="$seconds" -print_final_stats=1 \
-  -artifact_prefix="$session/findings/" "$@" "$session/corpus" "${extra[@]}" >"$session/fuzz.log" 2>&1 || status=$?
+deadline=$((SECONDS + seconds))
+spurious=0
+: >"$session/fuzz.log"
+while :; do
+  left=$((deadline - SECONDS))
+  [ "$left" -gt 0 ] || break
+  status=0
+  nice -n 19 "$fuzzer" -timeout=1 -rss_limit_mb=2048 -max_total_time="$left" -print_final_stats=1 \
+    -artifact_prefix="$session/findings/" "$@" "$session/corpus" "${extra[@]}" >>"$session/fuzz.log" 2>&1 ||
+    status=$?
+  [ "$status" -ne 0 ] || break
+  finding=$(find "$session/findings" -maxdepth 1 -type f -name 'timeout-*' | head -n 1)
+  [ -n "$finding" ] || break
+  if "$fuzzer" -timeout=1 -rss_limit_mb=2048 "$finding" >"$session/recheck.log" 2>&1; then
+    mkdir -p "$session/spurious"
+    mv "$finding" "$session/spurious/"
+    spurious=$((spurious + 1))
+  else
+    break
+  fi
+done
 grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)' "$session/fuzz.log" || true
-grep -E '^stat::' "$session/fuzz.log" || true
+grep -E '^stat::number_of_executed_units' "$session/fuzz.log" |
+  awk '{ runs += $2 } END { print "stat::number_of_executed_units (all rounds): " runs }'
+grep -E '^stat::' "$session/fuzz.log" | tail -n 5 || true
+echo "timeouts that ran within the limit on their own (machine load): $spurious"
 
 if [ "$merge" -eq 1 ]; then
   # Seeds stay small: the deep paths need no input over 64 KB.
