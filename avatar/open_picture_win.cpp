@@ -14,8 +14,9 @@ void openPicture(AvatarArea& area) {
   // A cancelled dialog still goes on: the last confirmed path, if any, is read
   // again in its present state, and no path gives an empty picture.
   dialog.show();
-  const ByteBuffer bytes = readWholeFile(dialog.selectedPath());
-  area.pictureBox->setPictureBytes(bytes);
+  const std::optional<ByteBuffer> bytes = readWholeFile(dialog.selectedPath());
+  // A file too big to be a picture is refused unread: the box keeps its picture.
+  if (bytes) area.pictureBox->setPictureBytes(*bytes);
 }
 
 }  // namespace moxilo
