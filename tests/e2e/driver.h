@@ -41,6 +41,13 @@ class Moxilo {
     std::function<void(const fs::path& folder)> prepare;
     // Waits until MainWindow is visible (off for runs that end in a fatal error).
     bool waitForMainWindow = true;
+    // The program file copied and started, from the build folder.
+    std::wstring program = L"moxilo.exe";
+    // Makes the run's folder below this folder instead of the temporary folder.
+    fs::path parent;
+    // Starts the program through this other view of `parent` (the same folder
+    // mounted read-only); folder() stays the view that `prepare` writes through.
+    fs::path parentSeenAs;
   };
 
   Moxilo();
@@ -50,6 +57,8 @@ class Moxilo {
   Moxilo& operator=(const Moxilo&) = delete;
 
   const fs::path& folder() const { return folder_; }
+  // The folder the program runs from: folder(), or its other view.
+  const fs::path& runFolder() const { return runFolder_; }
   DWORD pid() const { return process_.dwProcessId; }
   DWORD threadId() const { return process_.dwThreadId; }
   HWND mainWindow() const { return main_; }
@@ -74,6 +83,7 @@ class Moxilo {
 
  private:
   fs::path folder_;
+  fs::path runFolder_;
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;
 };
