@@ -2,7 +2,7 @@
 # against a HALFTONE stretch of the full-size picture, under Wine:
 #   tools/wine/run.sh <build>/wine <build>/picture_paint_bench.exe <file.jpg> [open-runs] [repaint-runs]
 # or: cmake --build <build> --target run_picture_paint_bench (makes the JPEG with ImageMagick once)
-if(WIN32 AND MOXILO_ARCH STREQUAL "x86_64")
+if(WIN32)
   add_executable(picture_paint_bench ${CMAKE_CURRENT_LIST_DIR}/picture_paint_bench_win.cpp)
   target_link_libraries(picture_paint_bench PRIVATE avatar_win user32 gdi32)
   moxilo_warnings(picture_paint_bench)

@@ -153,7 +153,8 @@ void printTiming(const char* what, Timing t) {
 int bench(HWND box, const ByteBuffer& bytes, const char* name, int openRuns, int repaintRuns) {
   PictureView view(box);
   const PaintedViewScope painted(view);
-  std::printf("JPEG %s: %.1f MB; box %d x %d\n", name, bytes.size() / 1e6, kBoxWidth, kBoxHeight);
+  std::printf("%s build, JPEG %s: %.1f MB; box %d x %d\n", sizeof(void*) == 4 ? "i686" : "x86_64",
+              name, bytes.size() / 1e6, kBoxWidth, kBoxHeight);
 
   // (a) Each run replaces the previous run's picture, as a second Open does.
   const Timing open = measure(openRuns, [&] {

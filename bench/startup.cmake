@@ -1,7 +1,7 @@
 # Start-up time of moxilo.exe against a minimal Win32 program, under Wine:
 #   tools/wine/run.sh <build>/wine <build>/startup_bench.exe [runs]
 # or: cmake --build <build> --target run_startup_bench
-if(WIN32 AND MOXILO_ARCH STREQUAL "x86_64")
+if(WIN32)
   add_executable(startup_peer WIN32 ${CMAKE_CURRENT_LIST_DIR}/startup_peer_win.cpp)
   target_link_libraries(startup_peer PRIVATE user32)
   moxilo_warnings(startup_peer)

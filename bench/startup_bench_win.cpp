@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
   }
   const double moxiloMedian = median(moxiloTimes);
   const double peerMedian = median(peerTimes);
-  std::printf("start to visible window, median of %d runs\n", runs);
+  std::printf("%s build: start to visible window, median of %d runs\n",
+              sizeof(void*) == 4 ? "i686" : "x86_64", runs);
   std::printf("  moxilo.exe        %8.1f ms\n", moxiloMedian);
   std::printf("  minimal program   %8.1f ms\n", peerMedian);
   std::printf("  ratio             %8.2f\n", moxiloMedian / peerMedian);

@@ -44,15 +44,13 @@ bool registerShadowClass() {
   return registered;
 }
 
-// Whether the desktop composes layered windows with per-pixel alpha.
-bool desktopComposes() {
-  using IsCompositionEnabled = HRESULT(WINAPI*)(BOOL*);
-  static HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-  if (!dwm) return false;
-  auto query = reinterpret_cast<IsCompositionEnabled>(
-      reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
-  BOOL enabled = FALSE;
-  return query && SUCCEEDED(query(&enabled)) && enabled;
+// Whether the screen shows a layered window's per-pixel alpha. Every Windows
+// since 2000 does, with desktop composition or without. Wine's X11 driver shows
+// the colours opaque unless an X compositor runs (measured: alpha 128 black
+// over white reads as black), so under Wine the shadow is a halftone.
+bool perPixelAlphaShows() {
+  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return !wine;
 }
 
 // Distance from (x, y) to the rectangle, 0 inside it.
@@ -168,7 +166,7 @@ void AeroShadow::follow(const SkinTheme& theme) {
   const int height = rect.bottom - rect.top;
   const int size = theme.skin().aeroShadowSize;
   const int offset = size / 3;
-  const bool layered = desktopComposes();
+  const bool layered = perPixelAlphaShows();
   if (width <= 0 || height <= 0 || !create(layered) || !render(theme, width, height, offset)) return;
   const POINT position{rect.left - size, rect.top - size + offset};
   if (layered) {

@@ -3,11 +3,11 @@
 // never-activated popup owned by the window (so it follows its z-order), shaped
 // so that it never covers the window itself.
 //
-// Where the desktop composes windows (DWM), the shadow is a per-pixel-alpha
-// layered window. Without composition (Wine's X11 driver, classic desktops)
-// per-pixel alpha shows as an opaque black band, so there the shadow is drawn
-// as an ordered-dither halftone: the window's shape (a region) keeps only the
-// pixels of the halftone, which look like a soft shade over any background.
+// The shadow is a per-pixel-alpha layered window, which every Windows since
+// 2000 shows blended, whether the desktop composes windows or not. Wine's X11
+// driver shows per-pixel alpha as an opaque dark band, so there the shadow is
+// drawn as an ordered-dither halftone: the window's shape (a region) keeps only
+// the pixels of the halftone, which look like a soft shade over any background.
 #include <windows.h>
 
 #include "skinh/paint_tools_win.h"

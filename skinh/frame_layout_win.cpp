@@ -11,13 +11,14 @@ constexpr int kMinCaptionHeight = 10;
 
 }  // namespace
 
-bool isFrameSkinnable(HWND window) {
+bool hasSkinnableFrame(HWND window) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   if ((style & WS_CAPTION) != WS_CAPTION || (style & WS_CHILD)) return false;
   if (style & (WS_VSCROLL | WS_HSCROLL | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) return false;
-  if (GetMenu(window) || IsIconic(window) || IsZoomed(window)) return false;
-  return true;
+  return GetMenu(window) == nullptr;
 }
+
+bool isFrameSkinnable(HWND window) { return hasSkinnableFrame(window) && !IsIconic(window) && !IsZoomed(window); }
 
 FrameLayout computeFrameLayout(HWND window, bool hasIcon) {
   FrameLayout layout;

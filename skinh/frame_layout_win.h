@@ -18,8 +18,12 @@ struct FrameLayout {
 // layout is read back from the window and client rectangles.
 FrameLayout computeFrameLayout(HWND window, bool hasIcon);
 
-// Whether the engine paints this window's frame: a caption, no menu bar, no
-// scroll bars, no minimise or maximise box, not minimised or maximised.
+// Whether the window is of a kind whose frame the engine paints: a caption, no
+// menu bar, no scroll bars, no minimise or maximise box.
+bool hasSkinnableFrame(HWND window);
+
+// Whether the engine paints this window's frame now: of that kind, and neither
+// minimised nor maximised.
 bool isFrameSkinnable(HWND window);
 
 }  // namespace moxilo::skinh

@@ -10,6 +10,7 @@
 
 #include "base/scoped_gdi_win.h"
 #include "skinh/aero_shadow_win.h"
+#include "skinh/desktop_composition_win.h"
 #include "skinh/frame_painter_win.h"
 #include "skinh/skin_engine_win.h"
 #include "skinh/window_skinner_win.h"
@@ -29,6 +30,8 @@ struct FrameState {
   bool closeHot = false;
   bool closePressed = false;
   bool tracking = false;
+  // The mouse is captured by a press on the close box, until its release.
+  bool closeCaptured = false;
   AeroShadow shadow;
   bool dialog;
   // Title and icon, read again only after WM_SETTEXT, WM_SETICON or a
@@ -98,17 +101,36 @@ void paintNonClient(HWND window, FrameState& state, const SkinTheme& theme) {
   }
 }
 
+POINT toWindowPoint(HWND window, LPARAM screenPoint) {
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  return {GET_X_LPARAM(screenPoint) - outer.left, GET_Y_LPARAM(screenPoint) - outer.top};
+}
+
+POINT clientToWindowPoint(HWND window, LPARAM clientPoint) {
+  POINT screen{GET_X_LPARAM(clientPoint), GET_Y_LPARAM(clientPoint)};
+  ClientToScreen(window, &screen);
+  return toWindowPoint(window, MAKELPARAM(screen.x, screen.y));
+}
+
+// The box that closes is the box that paintFrame draws: both come from computeFrameLayout.
+bool inCloseBox(HWND window, POINT windowPoint) {
+  const FrameLayout layout = computeFrameLayout(window, false);
+  return PtInRect(&layout.closeBox, windowPoint) != FALSE;
+}
+
+bool pointerOnCloseBox(HWND window) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  return inCloseBox(window, toWindowPoint(window, MAKELPARAM(cursor.x, cursor.y)));
+}
+
 // The leave notice does not always come (the pointer may have moved on while
 // another window was active), so paints that no mouse message asked for look
 // where the pointer is. A pressed box stays pressed until the button is released.
 void forgetLeftPointer(HWND window, FrameState& state) {
   if (!state.closeHot || state.closePressed) return;
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  const FrameLayout layout = computeFrameLayout(window, false);
-  state.closeHot = PtInRect(&layout.closeBox, POINT{cursor.x - outer.left, cursor.y - outer.top}) != FALSE;
+  state.closeHot = pointerOnCloseBox(window);
 }
 
 void followWithShadow(FrameState& state, const SkinTheme& theme) {
@@ -119,10 +141,19 @@ void followWithShadow(FrameState& state, const SkinTheme& theme) {
   }
 }
 
-POINT toWindowPoint(HWND window, LPARAM screenPoint) {
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  return {GET_X_LPARAM(screenPoint) - outer.left, GET_Y_LPARAM(screenPoint) - outer.top};
+// The default handling of a message without the system's painting. On a themed
+// desktop without composition the default WM_NCACTIVATE (which ignores an
+// lParam of -1 there), WM_SETTEXT and WM_SETICON draw the system's caption
+// straight over the skinned one; the system draws nothing into a window without
+// WS_VISIBLE, so the bit is off for the call. Only real Windows shows the
+// effect: Wine honours the -1 and draws no themed caption.
+LRESULT defaultWithoutPainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  if (!(style & WS_VISIBLE)) return DefSubclassProc(window, message, wParam, lParam);
+  SetWindowLongPtrW(window, GWL_STYLE, style & ~WS_VISIBLE);
+  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+  if (IsWindow(window)) SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_VISIBLE);
+  return result;
 }
 
 bool isDialogChildForBackground(HWND child) {
@@ -162,6 +193,9 @@ bool handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_DESTROY:
       state.shadow.destroy();
       return false;
+    case WM_DWMCOMPOSITIONCHANGED:
+      if (hasSkinnableFrame(window)) disableSystemFrame(window);
+      return false;
     default:
       if (message != refreshMessage()) return false;
       state.renderedTheme = 0;
@@ -190,17 +224,17 @@ bool handleFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
       result = 0;
       return true;
     case WM_NCACTIVATE:
-      // lParam -1 keeps the default handler from drawing its own caption,
-      // while it still records the new state.
+      // lParam -1 keeps the default handler from drawing its own caption on an
+      // unthemed desktop, while it still records the new state.
       state.active = wParam != 0;
       forgetLeftPointer(window, state);
-      DefSubclassProc(window, message, wParam, -1);
+      defaultWithoutPainting(window, message, wParam, -1);
       paintNonClient(window, state, theme);
       result = TRUE;
       return true;
     case WM_SETTEXT:
     case WM_SETICON:
-      result = DefSubclassProc(window, message, wParam, lParam);
+      result = defaultWithoutPainting(window, message, wParam, lParam);
       state.contentKnown = false;
       paintNonClient(window, state, theme);
       return true;
@@ -210,9 +244,7 @@ bool handleFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
       return true;
     case WM_NCHITTEST: {
       result = DefSubclassProc(window, message, wParam, lParam);
-      const FrameLayout layout = computeFrameLayout(window, false);
-      const POINT point = toWindowPoint(window, lParam);
-      if (PtInRect(&layout.closeBox, point)) {
+      if (inCloseBox(window, toWindowPoint(window, lParam))) {
         result = HTCLOSE;
       } else if (result == HTCLOSE || result == HTMINBUTTON || result == HTMAXBUTTON || result == HTHELP) {
         // The system's own buttons lie elsewhere; the skin shows none there.
@@ -225,27 +257,47 @@ bool handleFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, window, 0};
         state.tracking = TrackMouseEvent(&track) != FALSE;
       }
-      setCloseState(window, state, theme, wParam == HTCLOSE, state.closePressed && wParam == HTCLOSE);
+      if (!state.closeCaptured) setCloseState(window, state, theme, wParam == HTCLOSE, false);
       return false;
     case WM_NCMOUSELEAVE:
       state.tracking = false;
-      setCloseState(window, state, theme, false, false);
+      if (!state.closeCaptured) setCloseState(window, state, theme, false, false);
       return false;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (wParam != HTCLOSE) return false;
+      // Like a push button: pressed while the pointer stays on the box, and
+      // only a release on the box closes.
+      SetCapture(window);
+      state.closeCaptured = GetCapture() == window;
       setCloseState(window, state, theme, true, true);
       result = 0;
       return true;
-    case WM_NCLBUTTONUP: {
-      const bool wasPressed = state.closePressed;
-      setCloseState(window, state, theme, wParam == HTCLOSE, false);
-      if (wParam != HTCLOSE || !wasPressed) return false;
-      // The window may be gone after this; nothing of it is touched afterwards.
-      SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
+    case WM_MOUSEMOVE: {
+      if (!state.closeCaptured) return false;
+      const bool inside = inCloseBox(window, clientToWindowPoint(window, lParam));
+      setCloseState(window, state, theme, inside, inside);
       result = 0;
       return true;
     }
+    case WM_LBUTTONUP: {
+      if (!state.closeCaptured) return false;
+      const bool inside = inCloseBox(window, clientToWindowPoint(window, lParam));
+      ReleaseCapture();
+      if (inside) {
+        // The window may be gone after this; nothing of it is touched afterwards.
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(window, &screen);
+        SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(screen.x, screen.y));
+      }
+      result = 0;
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      if (!state.closeCaptured) return false;
+      state.closeCaptured = false;
+      setCloseState(window, state, theme, pointerOnCloseBox(window), false);
+      return false;
     default:
       return false;
   }
@@ -286,6 +338,7 @@ void attachFrameSkin(HWND window) {
   }
   SetPropW(window, kSkinnedProperty, state);
   rememberFrame(window);
+  if (hasSkinnableFrame(window)) disableSystemFrame(window);
 }
 
 }  // namespace moxilo::skinh

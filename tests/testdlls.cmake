@@ -19,8 +19,7 @@ set(testdlls ${CMAKE_CURRENT_LIST_DIR}/testdlls)
 moxilo_test_engine(test_engine_recording ${testdlls}/recording_engine.cpp ${testdlls}/recording_engine.def)
 moxilo_test_engine(test_engine_no_aero ${testdlls}/no_aero_engine.cpp ${testdlls}/no_aero_engine.def)
 if(MOXILO_ARCH STREQUAL "i686")
-  # Runs only on a 32-bit Windows (this kernel executes no 32-bit code), so it is
-  # compiled here and not used by a test.
+  # Only i686 has two conventions to mix up: the stack check's end-to-end test.
   moxilo_test_engine(test_engine_cdecl ${testdlls}/cdecl_engine.cpp ${testdlls}/cdecl_engine.def)
   # What that engine is for: both entries leave their arguments behind (a plain
   # `ret`), where the engine checker wants the callee-cleaned `ret $n`.
@@ -35,6 +34,9 @@ add_test(NAME static.test_engines_contract COMMAND ${PROJECT_SOURCE_DIR}/tools/c
 
 if(TARGET e2e_tests)
   add_dependencies(e2e_tests test_engine_recording test_engine_no_aero SkinH_EL)
+  if(TARGET test_engine_cdecl)
+    add_dependencies(e2e_tests test_engine_cdecl)
+  endif()
   # The skin tests compare with the built engine and the skin sources.
   target_compile_definitions(e2e_tests PRIVATE
     MOXILO_SKIN_ENGINE_DLL="$<TARGET_FILE:SkinH_EL>"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Static checks of a built Windows binary: its PE format and machine, and that
-# it imports nothing but system DLLs (the C and C++ runtimes are linked in).
+# Static checks of the built program file: its PE format and machine, that it
+# imports nothing but system DLLs (the C and C++ runtimes are linked in), that
+# the i386 build is large address aware, and its application manifest
+# (tools/check_pe_manifest.py).
 #   tools/check_pe.sh FILE i386|x86-64
 set -euo pipefail
 file=$1 machine=$2
+here=$(cd "$(dirname "$0")" && pwd)
 case $machine in
   i386) want_format=pei-i386 ;;
   x86-64) want_format=pei-x86-64 ;;
@@ -20,5 +23,17 @@ while read -r dll; do
     status=1
   fi
 done < <(objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+
+# IMAGE_FILE_LARGE_ADDRESS_AWARE (0x0020) in the file header's characteristics:
+# 4 GB of address space for the 32-bit program under 64-bit Windows.
+if [ "$machine" = i386 ]; then
+  characteristics=$(objdump -p "$file" | sed -n 's/^Characteristics\s\+0x\([0-9a-fA-F]\+\)$/\1/p' | head -n 1)
+  if [ -z "$characteristics" ] || (( (16#$characteristics & 0x20) == 0 )); then
+    echo "$file is not large address aware (characteristics 0x${characteristics:-?})" >&2
+    status=1
+  fi
+fi
+
+python3 "$here/check_pe_manifest.py" "$file" || status=1
 [ $status -eq 0 ] && echo "$file: $format, system imports only"
 exit $status

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Moxilo and runs it. On Debian it runs the x86_64 build under Wine
-# (this kernel cannot execute the 32-bit program). With a display the program
+# Builds Moxilo and runs it under Wine: the shipped i686 build where this
+# machine runs 32-bit programs, else its x86_64 twin. With a display the program
 # runs there until you close it; without one it runs on a virtual screen (Xvfb),
 # a screenshot of the desktop is written once the window has settled, and the
 # program is closed.
@@ -8,17 +8,20 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/bootstrap.sh
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 --target moxilo
+preset=win32
+/usr/lib/wine/wine --version >/dev/null 2>&1 || preset=win64
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target moxilo
 
-state=build/win64/wine
+state=build/$preset/wine
+program=build/$preset/moxilo.exe
 if [ -n "${DISPLAY:-}" ]; then
-  MOXILO_DISPLAY=keep exec tools/wine/run.sh "$state" build/win64/moxilo.exe
+  MOXILO_DISPLAY=keep exec tools/wine/run.sh "$state" "$program"
 fi
 
 shot=$root/build/moxilo-screenshot.png
 rm -f "$shot"
-tools/wine/run.sh "$state" build/win64/moxilo.exe &
+tools/wine/run.sh "$state" "$program" &
 runner=$!
 # Wait until the desktop shows something and two screenshots in a row agree.
 previous=
@@ -36,7 +39,7 @@ done
 WINEPREFIX="$root/$state/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 wait "$runner" 2>/dev/null || true
 if [ -f "$shot" ]; then
-  echo "No display: Moxilo ran on a virtual screen. Screenshot: $shot"
+  echo "No display: Moxilo ($preset build) ran on a virtual screen. Screenshot: $shot"
 else
   echo "No display: Moxilo did not show a window; see $state" >&2
   exit 1

@@ -14,6 +14,14 @@ namespace {
 constexpr int kFileNameCombo = 0x47C;  // cmb13
 constexpr int kFileTypeCombo = 0x470;  // cmb1
 
+BOOL CALLBACK findVisibleDialog(HWND window, LPARAM found) {
+  if (IsWindowVisible(window) && classOf(window) == L"#32770") {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The Edit that holds the typed name; the ComboBoxEx32 itself when it has none.
 HWND fileNameField(HWND dialog) {
   HWND combo = GetDlgItem(dialog, kFileNameCombo);
@@ -94,16 +102,7 @@ std::string systemOpenDialogTitle() {
   HWND found = nullptr;
   waitUntil([&] {
     if (thread == 0) return false;
-    EnumThreadWindows(
-        thread,
-        [](HWND window, LPARAM param) {
-          if (IsWindowVisible(window) && classOf(window) == L"#32770") {
-            *reinterpret_cast<HWND*>(param) = window;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(thread, findVisibleDialog, reinterpret_cast<LPARAM>(&found));
     return found != nullptr;
   });
   const std::string title = found ? textOf(found) : std::string();

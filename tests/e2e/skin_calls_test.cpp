@@ -56,7 +56,7 @@ TEST(SkinCalls, SkinThirteenThenAeroBeforeMainWindowShowsAndSkinAgainForEachAbou
       << "the program replaced the library that was there";
 
   for (int opening = 1; opening <= 2; ++opening) {
-    SCOPED_TRACE("About opened " + std::to_string(opening) + " times");
+    SCOPED_TRACE(testing::Message() << "About opened " << opening << " times");
     HWND about = openAboutWindow(app);
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(waitForLogLines(app, 2 + opening));
@@ -86,6 +86,26 @@ TEST(SkinCalls, EngineWithoutSetAeroEndsWithTheBindingError) {
               .waitForMainWindow = false});
   expectBindingFailure(app, u8"SkinH_SetAero");
 }
+
+#if defined(__i386__)
+// An engine whose entries leave their arguments on the stack: the first call
+// comes back with the stack pointer off, which is the fatal stack error.
+TEST(SkinCalls, EngineThatLeavesItsArgumentsIsTheStackError) {
+  Moxilo app({.prepare = [](const fs::path& folder) {
+                placeEngine(folder, L"test_engine_cdecl.dll");
+              },
+              .waitForMainWindow = false});
+  HWND box = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (box = app.messageBox()) != nullptr || !app.running(); }));
+  ASSERT_NE(box, nullptr) << "the program ended without a message box";
+  EXPECT_EQ(messageBoxText(box),
+            fromUtf8(u8"运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n"));
+  EXPECT_EQ(textOf(box), fromUtf8(u8"错误"));
+  EXPECT_EQ(app.visibleTopLevels(), std::vector<HWND>{box});
+  pressButton(box, IDOK);
+  EXPECT_EQ(app.waitForExit(), std::optional<DWORD>(0xFFFFFFFF));
+}
+#endif
 
 }  // namespace
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // engine is loaded by path, its entries found by name and called on a thread
 // of their own, since SkinH_AttachRes skins the windows of its calling thread.
 #include <windows.h>
+#include <windowsx.h>
 
 #include <gtest/gtest.h>
 
@@ -234,8 +235,13 @@ TEST(SkinEngineContract, SkinsWindowsWithoutChangingGeometryFocusOrOrder) {
                                          (outerAfter.top + client0.y) / 2);
     ASSERT_EQ(SendMessageW(window.frame, WM_NCHITTEST, 0, closePoint), HTCLOSE);
     const int closes = TestWindow::closeRequests;
+    // The press captures the mouse, so the release comes in client coordinates.
     SendMessageW(window.frame, WM_NCLBUTTONDOWN, HTCLOSE, closePoint);
-    SendMessageW(window.frame, WM_NCLBUTTONUP, HTCLOSE, closePoint);
+    EXPECT_EQ(GetCapture(), window.frame);
+    POINT release{GET_X_LPARAM(closePoint), GET_Y_LPARAM(closePoint)};
+    ScreenToClient(window.frame, &release);
+    SendMessageW(window.frame, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+    EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(TestWindow::closeRequests, closes + 1);
   });
 }

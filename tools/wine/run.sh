@@ -6,11 +6,53 @@
 # on a free display. The prefix has a 1024x768 virtual desktop, so windows get
 # frames and the screen is 1024x768; LC_ALL=zh_CN.UTF-8 gives code page 936.
 # Everything it started is stopped, also on failure; the exit status is the program's (Wine keeps it non-zero).
+# A 32-bit PROGRAM needs 32-bit Wine; where this machine cannot run it, the
+# script says why and exits with 77, which ctest reports as a skip.
 set -uo pipefail
 state=$(realpath -m "$1"); shift
 here=$(cd "$(dirname "$0")" && pwd)
 WINE=/usr/lib/wine/wine64
 WS=/usr/lib/wine/wineserver
+WINE32=/usr/lib/wine/wine
+readonly skip_status=77
+
+# "PE32" (i686) or "PE32+" (x86_64), from the optional header's magic.
+pe_kind() {
+  local offset magic
+  offset=$(od -An -t u4 -j 60 -N 4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$offset" ] || return 1
+  magic=$(od -An -t x2 -j $((offset + 24)) -N 2 "$1" 2>/dev/null | tr -d ' ')
+  case $magic in 010b) echo PE32 ;; 020b) echo PE32+ ;; *) return 1 ;; esac
+}
+
+# Whether this machine runs 32-bit Windows programs: wine32 installed and a
+# kernel that executes its 32-bit loader.
+wine32_status() {
+  [ -x "$WINE32" ] && [ -x /usr/lib/wine/wineserver32 ] || { echo missing; return; }
+  "$WINE32" --version >/dev/null 2>&1 && echo present || echo unusable
+}
+
+# "宋体" (SimSun) is not installed here, and the face Wine substitutes has
+# lines of about 23 px at height -20, too tall for the contact button's seven
+# lines. AR PL UMing CN is a Song face whose lines are about 21 px, as on Windows.
+song_face="AR PL UMing CN"
+map_song_face() {
+  local key='HKCU\Software\Wine\Fonts\Replacements' face
+  for face in "宋体" SimSun; do
+    env -u DISPLAY "$WINE" reg add "$key" /v "$face" /t REG_SZ /d "$song_face" /f >/dev/null 2>&1 || return 1
+  done
+}
+readonly prefix_recipe="recipe=2"
+
+program_kind=$(pe_kind "$1" || echo other)
+wine32=$(wine32_status)
+if [ "$program_kind" = PE32 ] && [ "$wine32" != present ]; then
+  case $wine32 in
+    missing) echo "SKIPPED: $(basename "$1") is 32-bit and 32-bit Wine (wine32) is not installed; tools/bootstrap.sh installs it where the kernel runs 32-bit programs" ;;
+    *) echo "SKIPPED: $(basename "$1") is 32-bit and this kernel runs no 32-bit programs" ;;
+  esac
+  exit $skip_status
+fi
 export WINEPREFIX="$state/prefix" WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
 export LC_ALL=zh_CN.UTF-8
@@ -18,12 +60,20 @@ mkdir -p "$state"
 
 (
   flock 9
-  [ -f "$WINEPREFIX/.ready" ] && exit 0
+  # The stamp records how the prefix was made. A prefix made before wine32
+  # was installed cannot start 32-bit programs (0xC0000135), so it is made
+  # again once wine32 works; so is one from an older recipe.
+  if [ -f "$WINEPREFIX/.ready" ]; then
+    made=$(cat "$WINEPREFIX/.ready")
+    [ "$made" = "$prefix_recipe wine32=present" ] && exit 0
+    [ "$made" = "$prefix_recipe wine32=$wine32" ] && exit 0
+  fi
   rm -rf "$WINEPREFIX"
   env -u DISPLAY "$WINE" wineboot -i >"$state/wineboot.log" 2>&1 &&
     env -u DISPLAY "$WINE" regedit /S "$here/desktop.reg" &&
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
-    "$WS" -w && touch "$WINEPREFIX/.ready"
+    map_song_face &&
+    "$WS" -w && echo "$prefix_recipe wine32=$wine32" >"$WINEPREFIX/.ready"
 ) 9>"$state/.lock" || { echo "wine prefix setup failed, see $state/wineboot.log" >&2; exit 1; }
 
 xvfb=
