@@ -185,7 +185,8 @@ void printRow(const Soak& soak, const std::string& build) {
               " seconds |\n|---|---|---|---|---|---|---|---|---|\n");
   std::printf("| %s | %s | %d | %zu -> %zu (%+lld) | %zu -> %zu%s | %lu -> %lu, of them registry keys %lu -> %lu |"
               " %s | %s | %.1f |\n",
-              soak.name.c_str(), build.c_str(), soak.steps, soak.start.memory / 1024, soak.end.memory / 1024,
+              soak.name.c_str(), build.c_str(), soak.steps, static_cast<size_t>(soak.start.memory / 1024),
+              static_cast<size_t>(soak.end.memory / 1024),
               soak.memoryGrowth() / 1024, soak.start.threads, soak.end.threads,
               soak.threadsBack ? "" : " (not back)", static_cast<unsigned long>(soak.start.handles),
               static_cast<unsigned long>(soak.end.handles), static_cast<unsigned long>(soak.start.registryKeys),
@@ -278,9 +279,19 @@ TEST(Soak, FiftySaves) {
   auto save = [&](int times) {
     for (int i = 0; i < times; ++i) saveThrough(app, target);
   };
-  // The system's dialog settles after a few saves (about 800 KB under Wine,
-  // between the fifth and the tenth), so the warm-up takes ten.
-  expectFlat(soak(app, "saves", 50, [&] { save(10); }, [&] { save(50); }));
+  // The system's save dialog takes about 800 KB more once, after a few saves
+  // (under Wine, at a varying moment), and stays there: the warm-up goes on
+  // until the memory has stayed put over five saves.
+  const Gauge gauge(app);
+  auto warmUp = [&] {
+    save(10);
+    for (int saves = 10; saves < 40; saves += 5) {
+      const SIZE_T before = gauge.read().memory;
+      save(5);
+      if (gauge.read().memory <= before + 64 * 1024) return;
+    }
+  };
+  expectFlat(soak(app, "saves", 50, warmUp, [&] { save(50); }));
   EXPECT_EQ(app.messageBox(), nullptr);
   EXPECT_EQ(readFile(target).size(), 53'094u);
 }
