@@ -46,6 +46,12 @@ ScopedHandle createTemporaryFile(const std::string& folder, std::string& name) {
   return ScopedHandle();
 }
 
+// Gives false with `error` as the thread's last error, for the caller's message.
+bool failWith(DWORD error) {
+  SetLastError(error);
+  return false;
+}
+
 bool writeAll(HANDLE file, ByteSpan bytes) {
   while (!bytes.empty()) {
     const auto chunk = static_cast<DWORD>(std::min(bytes.size(), kMaxWriteChunk));
@@ -64,44 +70,56 @@ bool isProtected(const std::string& path) {
          (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0;
 }
 
+// True when another program holds the file open without letting it be
+// replaced; the system reports a refused replacement as a lack of access.
+bool heldElsewhere(const std::string& path) {
+  const ScopedHandle file(CreateFileA(path.c_str(), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return !file && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 }  // namespace
 
-ByteBuffer readWholeFile(const std::string& path) {
-  if (path.empty()) return {};
+std::optional<ByteBuffer> readWholeFile(const std::string& path) {
+  if (path.empty()) return ByteBuffer();
   ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return {};
+  if (!file) return ByteBuffer();
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 ||
-      static_cast<std::uint64_t>(size.QuadPart) > kMaxReadFileSize) {
-    return {};
-  }
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return ByteBuffer();
+  if (static_cast<std::uint64_t>(size.QuadPart) > kMaxReadFileSize) return std::nullopt;
   ByteBuffer bytes(static_cast<std::size_t>(size.QuadPart));
   DWORD read = 0;
-  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) return {};
+  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
+    return ByteBuffer();
+  }
   bytes.resize(read);
   return bytes;
 }
 
 bool writeWholeFile(const std::string& path, ByteSpan bytes) {
-  if (path.empty() || isProtected(path)) return false;
+  if (path.empty()) return failWith(ERROR_INVALID_NAME);
+  if (isProtected(path)) return failWith(ERROR_ACCESS_DENIED);
   const std::string folder = folderOf(path);
-  if (folder.empty()) return false;
+  if (folder.empty()) return failWith(ERROR_INVALID_NAME);
 
   std::string temporary;
   {
     ScopedHandle file = createTemporaryFile(folder, temporary);
     if (!file) return false;
     if (!writeAll(file.get(), bytes)) {
+      const DWORD error = GetLastError();
       file.reset();
       DeleteFileA(temporary.c_str());
-      return false;
+      return failWith(error);
     }
   }
   // A target that another program holds open is not replaced: the move fails.
   if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
     DeleteFileA(temporary.c_str());
-    return false;
+    return failWith(heldElsewhere(path) ? ERROR_SHARING_VIOLATION : error);
   }
   return true;
 }

@@ -1,5 +1,8 @@
 // The Open command: the open-file dialog, then the chosen file into the picture
 // box.
+#include <optional>
+#include <utility>
+
 #include "avatar/avatar_area_win.h"
 #include "avatar/file_io_win.h"
 #include "ui/file_dialog_win.h"
@@ -14,7 +17,9 @@ void openPicture(AvatarArea& area) {
   // A cancelled dialog still goes on: the last confirmed path, if any, is read
   // again in its present state, and no path gives an empty picture.
   dialog.show();
-  area.pictureBox->setPictureBytes(readWholeFile(dialog.selectedPath()));
+  std::optional<ByteBuffer> bytes = readWholeFile(dialog.selectedPath());
+  // A file too big to be a picture is refused unread: the box keeps its picture.
+  if (bytes) area.pictureBox->setPictureBytes(std::move(*bytes));
 }
 
 }  // namespace moxilo

@@ -1,5 +1,7 @@
 // The Save command: the picture box as the screen shows it, Badge included,
 // written as a BMP file under whatever name the user confirms.
+#include <string>
+
 #include "avatar/avatar_area_win.h"
 #include "avatar/capture_win.h"
 #include "avatar/file_io_win.h"
@@ -7,6 +9,40 @@
 #include "ui/picture_box_win.h"
 
 namespace moxilo {
+namespace {
+
+// A line on why, for the reasons a user can act on; none for the rest.
+const char* failureReason(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return "磁盘空间不足。";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return "没有写入的权限。";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return "文件正被其他程序使用。";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+      return "文件夹不存在。";
+    default:
+      return nullptr;
+  }
+}
+
+// Owned by no window and task-modal, like the program's other boxes; the
+// existing file, if any, is as it was.
+void reportNotSaved(const std::string& path, DWORD error) {
+  std::string text = "头像没有保存：\r\n" + path;
+  if (const char* reason = failureReason(error)) {
+    text += "\r\n";
+    text += reason;
+  }
+  MessageBoxA(nullptr, text.c_str(), "错误", MB_ICONERROR | MB_TASKMODAL);
+}
+
+}  // namespace
 
 void saveAvatar(AvatarArea& area) {
   if (!area.fileDialog || !area.pictureBox) return;
@@ -27,7 +63,8 @@ void saveAvatar(AvatarArea& area) {
   const ByteBuffer image = captureWindowImage(box);
   // Nothing captured: the chosen file is neither created nor emptied.
   if (image.empty()) return;
-  writeWholeFile(dialog.selectedPath(), image);
+  const std::string path = dialog.selectedPath();
+  if (!writeWholeFile(path, image)) reportNotSaved(path, GetLastError());
 }
 
 }  // namespace moxilo

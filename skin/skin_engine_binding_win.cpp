@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/scoped_handle_win.h"
+#include "skin/skin_deployment_win.h"
 #include "skin/skin_engine_location.h"
 #include "skin/stdcall_call.h"
 
@@ -27,10 +28,10 @@ SkinEngineBindings& bindings() {
   return state;
 }
 
-// The library next to the program first (the file that ensureSkinEngineFile
-// writes), else whatever the system's library search finds under the bare name.
+// The file that ensureSkinEngineFile chose first (next to the program, or the
+// user's copy), else whatever the system's library search finds under the bare name.
 HMODULE loadSkinEngine() {
-  if (HMODULE module = LoadLibraryA(skinEngineFilePath(bindings().runDirectory).c_str())) {
+  if (HMODULE module = LoadLibraryA(deployedSkinEngineFile().c_str())) {
     return module;
   }
   return LoadLibraryA(kSkinEngineFileName);

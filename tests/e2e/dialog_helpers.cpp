@@ -149,6 +149,22 @@ void saveThrough(const Moxilo& app, const fs::path& file) {
   app.waitIdle();
 }
 
+ShownBox answerMessageBox(const Moxilo& app, std::chrono::milliseconds timeout) {
+  HWND box = nullptr;
+  if (!waitUntil([&] { return (box = app.messageBox()) != nullptr; }, timeout)) return {};
+  ShownBox shown{messageBoxText(box), textOf(box)};
+  pressButton(box, IDOK);
+  waitGone(box);
+  app.waitIdle();
+  return shown;
+}
+
+std::string notSavedText(const fs::path& file, const std::string& reason) {
+  std::string text = utf8Text(u8"头像没有保存：\r\n") + utf8(file.wstring());
+  if (!reason.empty()) text += "\r\n" + reason;
+  return text;
+}
+
 Pixels boxOnScreen(const Moxilo& app) {
   app.waitIdle();
   const RECT r = windowRect(app.control(main_window::pictureBox));

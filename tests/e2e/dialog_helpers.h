@@ -47,6 +47,18 @@ void openThrough(const Moxilo& app, const fs::path& file);
 // when it comes. Returns once the dialogs are gone and the program is idle.
 void saveThrough(const Moxilo& app, const fs::path& file);
 
+// The program's message box (no owner) as it showed: its text and caption,
+// read before OK is pressed; empty when none came within the timeout.
+struct ShownBox {
+  std::string text, caption;
+};
+ShownBox answerMessageBox(const Moxilo& app, std::chrono::milliseconds timeout = 10s);
+// What Save says when `file` could not be written, with the reason's line
+// (UTF-8, empty for none).
+std::string notSavedText(const fs::path& file, const std::string& reason);
+// UTF-8 text from a u8 literal; plain literals are compiled to GBK.
+inline std::string utf8Text(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 // Pixels (0x00RRGGBB) of a width x height area, rows top-down.
 struct Pixels {
   int width = 0, height = 0;

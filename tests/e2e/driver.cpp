@@ -19,13 +19,15 @@ std::wstring modulePath() {
   return path;
 }
 
-fs::path freshFolder() {
+// A new folder below `parent`, or below the temporary folder.
+fs::path freshFolder(const fs::path& parent) {
   static int counter = 0;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
+  const fs::path below = parent.empty() ? fs::path(temp) : parent;
   for (;;) {
-    fs::path folder = fs::path(temp) / (L"moxilo-e2e-" + std::to_wstring(GetCurrentProcessId()) +
-                                        L"-" + std::to_wstring(++counter));
+    fs::path folder = below / (L"moxilo-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                               std::to_wstring(++counter));
     if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
     if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot make a temp folder");
   }
@@ -110,23 +112,26 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 Moxilo::Moxilo() : Moxilo(Options{}) {}
 
-Moxilo::Moxilo(Options options) : folder_(freshFolder()) {
+Moxilo::Moxilo(Options options)
+    : folder_(freshFolder(options.parent)),
+      runFolder_(options.parentSeenAs.empty() ? folder_ : options.parentSeenAs / folder_.filename()) {
   fs::path home = folder_;
   for (const fs::path& part : fs::path(options.subfolder)) {
     home /= part;
     if (!CreateDirectoryW(home.c_str(), nullptr)) throw std::runtime_error("cannot make a folder");
   }
-  const fs::path exe = home / L"moxilo.exe";
-  if (!CopyFileW((buildFolder() / L"moxilo.exe").c_str(), exe.c_str(), TRUE)) {
-    throw std::runtime_error("cannot copy moxilo.exe");
+  if (!CopyFileW((buildFolder() / options.program).c_str(), (home / L"moxilo.exe").c_str(), TRUE)) {
+    throw std::runtime_error("cannot copy " + utf8(options.program));
   }
   if (options.prepare) options.prepare(folder_);
+  const fs::path runHome = options.subfolder.empty() ? runFolder_ : runFolder_ / options.subfolder;
+  const fs::path exe = runHome / L"moxilo.exe";
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
   if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      home.c_str(), &startup, &process_)) {
+                      runHome.c_str(), &startup, &process_)) {
     throw std::runtime_error("cannot start moxilo.exe");
   }
   if (!options.waitForMainWindow) return;

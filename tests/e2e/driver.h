@@ -42,6 +42,13 @@ class Moxilo {
     // A path below the fresh folder to run the program from instead, made
     // first.
     std::wstring subfolder;
+    // The program file copied and started, from the build folder.
+    std::wstring program = L"moxilo.exe";
+    // Makes the run's folder below this folder instead of the temporary folder.
+    fs::path parent;
+    // Starts the program through this other view of `parent` (the same folder
+    // mounted read-only); folder() stays the view that `prepare` writes through.
+    fs::path parentSeenAs;
   };
 
   Moxilo();
@@ -51,6 +58,8 @@ class Moxilo {
   Moxilo& operator=(const Moxilo&) = delete;
 
   const fs::path& folder() const { return folder_; }
+  // The folder the program runs from: folder(), or its other view.
+  const fs::path& runFolder() const { return runFolder_; }
   DWORD pid() const { return process_.dwProcessId; }
   DWORD threadId() const { return process_.dwThreadId; }
   HWND mainWindow() const { return main_; }
@@ -75,6 +84,7 @@ class Moxilo {
 
  private:
   fs::path folder_;
+  fs::path runFolder_;
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;
 };

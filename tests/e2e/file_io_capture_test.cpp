@@ -65,7 +65,10 @@ moxilo::ByteSpan span(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string text(const ByteBuffer& bytes) { return std::string(bytes.begin(), bytes.end()); }
+// The bytes read as text; "<refused>" for a file refused unread.
+std::string text(const std::optional<ByteBuffer>& bytes) {
+  return bytes ? std::string(bytes->begin(), bytes->end()) : "<refused>";
+}
 
 TEST(WriteWholeFile, LeavesExactlyTheBytes) {
   TempFolder folder;
@@ -95,20 +98,28 @@ TEST(WriteWholeFile, WritesInFoldersWhoseNamesHoldTrailByteBackslashes) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"\x95\x5C"});
 }
 
-// Every failure leaves the target as it was and nothing else in the folder.
+// Every failure leaves the target as it was and nothing else in the folder,
+// and the thread's last error says why, for Save's message.
 TEST(WriteWholeFile, FailuresLeaveTheTargetUntouchedAndNoStrayFile) {
   TempFolder folder;
   const std::string old = "old content";
+  auto fails = [](const std::string& path, DWORD reason) -> ::testing::AssertionResult {
+    SetLastError(0);
+    if (moxilo::writeWholeFile(path, span("new"))) return ::testing::AssertionFailure() << "written";
+    const DWORD error = GetLastError();
+    if (error != reason) return ::testing::AssertionFailure() << "error " << error << ", want " << reason;
+    return ::testing::AssertionSuccess();
+  };
 
-  EXPECT_FALSE(moxilo::writeWholeFile("", span("x")));
+  EXPECT_TRUE(fails("", ERROR_INVALID_NAME));
 
-  EXPECT_FALSE(moxilo::writeWholeFile(folder / "missing\\a.bmp", span("x")));
+  EXPECT_TRUE(fails(folder / "missing\\a.bmp", ERROR_PATH_NOT_FOUND));
   EXPECT_TRUE(folder.names().empty());
 
   const std::string readOnly = folder / "read-only.bmp";
   writeFile(ansiPath(readOnly), old);
   SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_FALSE(moxilo::writeWholeFile(readOnly, span("new")));
+  EXPECT_TRUE(fails(readOnly, ERROR_ACCESS_DENIED));
   EXPECT_EQ(readFile(ansiPath(readOnly)), old);
   EXPECT_NE(GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 
@@ -117,14 +128,14 @@ TEST(WriteWholeFile, FailuresLeaveTheTargetUntouchedAndNoStrayFile) {
   {
     HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(moxilo::writeWholeFile(locked, span("new")));
+    EXPECT_TRUE(fails(locked, ERROR_SHARING_VIOLATION));
     CloseHandle(holder);
   }
   EXPECT_EQ(readFile(ansiPath(locked)), old);
 
   const std::string directory = folder / "a folder";
   CreateDirectoryA(directory.c_str(), nullptr);
-  EXPECT_FALSE(moxilo::writeWholeFile(directory, span("new")));
+  EXPECT_TRUE(fails(directory, ERROR_ACCESS_DENIED));
   EXPECT_TRUE(TempFolder::namesIn(directory).empty());
 
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"a folder", "locked.bmp", "read-only.bmp"}));
@@ -137,10 +148,10 @@ TEST(ReadWholeFile, GivesTheWholeContentOrNothing) {
   EXPECT_EQ(text(moxilo::readWholeFile(folder / "a.bin")), binary);
 
   writeFile(ansiPath(folder / "empty"), "");
-  EXPECT_TRUE(moxilo::readWholeFile(folder / "empty").empty());
-  EXPECT_TRUE(moxilo::readWholeFile(folder / "missing").empty());
-  EXPECT_TRUE(moxilo::readWholeFile("").empty());
-  EXPECT_TRUE(moxilo::readWholeFile(folder / "").empty());  // the folder itself
+  EXPECT_EQ(text(moxilo::readWholeFile(folder / "empty")), "");
+  EXPECT_EQ(text(moxilo::readWholeFile(folder / "missing")), "");
+  EXPECT_EQ(text(moxilo::readWholeFile("")), "");
+  EXPECT_EQ(text(moxilo::readWholeFile(folder / "")), "");  // the folder itself
 
   // Others may read meanwhile, but a writer keeps us out.
   HANDLE reader = CreateFileA((folder / "a.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -149,21 +160,32 @@ TEST(ReadWholeFile, GivesTheWholeContentOrNothing) {
   CloseHandle(reader);
   HANDLE writer = CreateFileA((folder / "a.bin").c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_TRUE(moxilo::readWholeFile(folder / "a.bin").empty());
+  EXPECT_EQ(text(moxilo::readWholeFile(folder / "a.bin")), "");
   CloseHandle(writer);
 }
 
-TEST(ReadWholeFile, RefusesFilesAboveTheLimit) {
+TEST(ReadWholeFile, RefusesFilesAboveTheLimitUnread) {
   TempFolder folder;
   const std::string huge = folder / "huge";
-  HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  LARGE_INTEGER size{};
-  size.QuadPart = static_cast<LONGLONG>(moxilo::kMaxReadFileSize) + 1;
-  ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
-  ASSERT_TRUE(SetEndOfFile(file));
-  CloseHandle(file);
-  EXPECT_TRUE(moxilo::readWholeFile(huge).empty());
+  // Sparse files, so the test costs no disk: one byte over the limit is
+  // refused, the limit itself is read.
+  for (const std::uint64_t size : {moxilo::kMaxReadFileSize + 1, moxilo::kMaxReadFileSize}) {
+    SCOPED_TRACE(size);
+    HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
+    const std::optional<ByteBuffer> read = moxilo::readWholeFile(huge);
+    if (size > moxilo::kMaxReadFileSize) {
+      EXPECT_FALSE(read.has_value());
+    } else {
+      ASSERT_TRUE(read.has_value());
+      EXPECT_EQ(read->size(), size);
+    }
+  }
 }
 
 // A borderless top-most window whose pixels are given, one colour per pixel

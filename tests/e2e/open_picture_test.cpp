@@ -2,7 +2,11 @@
 // kind of file, and what the dialog proposes.
 #include <gtest/gtest.h>
 
+#include "avatar/file_io_win.h"
 #include "dialog_helpers.h"
+
+// After windows.h, which dialog_helpers.h brings in.
+#include <psapi.h>
 
 namespace e2e {
 namespace {
@@ -212,6 +216,96 @@ TEST(OpenPicture, NextDialogProposesTheConfirmedFileAndCancelReadsItAgain) {
   ASSERT_NE(dialog, nullptr);
   cancel(start.app, dialog);
   EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return start.showsEmpty(b); }, box));
+}
+
+// The confirmed file changed on disk before the read: emptied, or held open
+// by another program without sharing, whether the dialog was confirmed (it
+// still sees the file) or cancelled (the last path is read again). The box
+// shows only its background, nothing is said, and the next picture opens.
+TEST(OpenPicture, FileEmptiedOrLockedBeforeTheReadShowsOnlyTheBackground) {
+  Start start;
+  const fs::path file = start.app.folder() / L"a.bmp";
+  struct Case {
+    const char* what;
+    bool emptied;
+    bool cancel;
+  };
+  const Case cases[] = {{"emptied, cancelled", true, true},
+                        {"locked, confirmed", false, false},
+                        {"locked, cancelled", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(CopyFileW(openSaveFixture("quadrants.bmp").c_str(), file.c_str(), FALSE));
+    openThrough(start.app, file);
+    Pixels box;
+    ASSERT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return showsQuadrants(b, 0); }, box));
+
+    HWND dialog = showOpenDialog(start.app);
+    ASSERT_NE(dialog, nullptr);
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (c.emptied) {
+      writeFile(file, "");
+    } else {
+      holder = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    }
+    if (c.cancel) {
+      cancel(start.app, dialog);
+    } else {
+      setFileName(dialog, file);
+      confirm(start.app, dialog);
+    }
+    EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return start.showsEmpty(b); }, box));
+    EXPECT_EQ(start.app.messageBox(), nullptr);
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+  }
+  openThrough(start.app, placeFixture(start.app, "quadrants.gif", "next.gif"));
+  Pixels box;
+  EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return showsQuadrants(b, 0); }, box))
+      << showsQuadrants(box, 0).message();
+}
+
+// The program's peak memory so far (the most its private pages ever took).
+SIZE_T peakMemory(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(process, &counters, sizeof counters);
+  CloseHandle(process);
+  return counters.PeakPagefileUsage;
+}
+
+// A file bigger than any picture is refused unread: the box keeps the picture
+// it shows, and the program's memory never holds the file.
+TEST(OpenPicture, FileOverTheSizeLimitIsRefusedAndTheBoxKeepsItsPicture) {
+  Start start;
+  openThrough(start.app, placeFixture(start.app, "quadrants.bmp", "a.bmp"));
+  Pixels box;
+  ASSERT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return showsQuadrants(b, 0); }, box));
+  const SIZE_T peakBefore = peakMemory(start.app.pid());
+  ASSERT_GT(peakBefore, 0u);
+
+  // Sparse: a BMP header and then nothing, one byte over the limit.
+  const fs::path huge = start.app.folder() / L"huge.bmp";
+  writeFile(huge, readFile(openSaveFixture("quadrants.bmp")));
+  HANDLE file = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(moxilo::kMaxReadFileSize) + 1;
+  ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(file));
+  CloseHandle(file);
+
+  openThrough(start.app, huge);
+  start.app.waitIdle();
+  EXPECT_TRUE(showsQuadrants(boxOnScreen(start.app), 0)) << showsQuadrants(boxOnScreen(start.app), 0).message();
+  EXPECT_EQ(start.app.messageBox(), nullptr);
+  EXPECT_LT(peakMemory(start.app.pid()), peakBefore + (16u << 20)) << "the file was read";
+  // Cancel reads the same path again: still refused, the picture stays.
+  HWND dialog = showOpenDialog(start.app);
+  ASSERT_NE(dialog, nullptr);
+  cancel(start.app, dialog);
+  EXPECT_TRUE(showsQuadrants(boxOnScreen(start.app), 0)) << showsQuadrants(boxOnScreen(start.app), 0).message();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Save through the real save-file dialog: the file holds the picture box as
-// the screen shows it, whatever the name; refusals and failures leave every
-// file as it was and say nothing.
+// the screen shows it, whatever the name; a cancel leaves every file as it was
+// and says nothing; a failed write says so and leaves every file as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +13,6 @@ namespace {
 
 constexpr int kBoxWidth = 136, kBoxHeight = 130;
 constexpr size_t kAvatarFileSize = 53'094;
-
-// UTF-8 text from a u8 literal; plain literals are compiled to GBK.
-std::string utf8Text(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 // The BadgeImage that the build compiles into the program.
 Pixels badgeImage() {
@@ -308,7 +305,10 @@ TEST(SaveAvatar, CancelWritesNothingNotEvenOverTheOpenedPicture) {
   EXPECT_EQ(namesIn(run.app.folder()), before);
 }
 
-TEST(SaveAvatar, FailedWritesLeaveTheFileAndNoStrayFileAndSayNothing) {
+// A target the program may not replace: a box owned by no window names the
+// file and the reason, the file stays as it was, nothing else is left, and the
+// program goes on to save elsewhere.
+TEST(SaveAvatar, FailedWritesSaySoAndLeaveTheFileAndNoStrayFile) {
   WithPhoto run;
   const std::string old = "the file as it was";
   const fs::path readOnly = run.app.folder() / L"read-only.bmp";
@@ -316,24 +316,59 @@ TEST(SaveAvatar, FailedWritesLeaveTheFileAndNoStrayFileAndSayNothing) {
   SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
   const fs::path locked = run.app.folder() / L"locked.bmp";
   writeFile(locked, old);
-  const std::vector<std::string> before = namesIn(run.app.folder());
+  std::vector<std::string> names = namesIn(run.app.folder());
 
   saveThrough(run.app, readOnly);
+  HWND box = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (box = run.app.messageBox()) != nullptr; }));
+  EXPECT_EQ(messageBoxText(box), notSavedText(readOnly, utf8Text(u8"没有写入的权限。")));
+  EXPECT_EQ(textOf(box), utf8Text(u8"错误"));
+  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(run.app.mainWindow())) << "task-modal";
+  HWND icon = GetDlgItem(box, 0x440);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return shownSystemIcon(icon) == IDI_ERROR; }, 5s)) << "the error icon";
+  for (int other : {IDCANCEL, IDYES, IDNO, IDRETRY}) {
+    HWND button = GetDlgItem(box, other);
+    EXPECT_TRUE(button == nullptr || !IsWindowVisible(button)) << "button " << other;
+  }
+  pressButton(box, IDOK);
+  ASSERT_TRUE(waitGone(box));
   EXPECT_TRUE(noDialogUp(run.app));
   EXPECT_EQ(readFile(readOnly), old);
   EXPECT_NE(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 
+  // Held open by another program, with no sharing.
   HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   saveThrough(run.app, locked);
-  EXPECT_TRUE(noDialogUp(run.app));
+  const ShownBox shown = answerMessageBox(run.app);
   CloseHandle(holder);
+  EXPECT_EQ(shown.text, notSavedText(locked, utf8Text(u8"文件正被其他程序使用。")));
+  EXPECT_EQ(shown.caption, utf8Text(u8"错误"));
   EXPECT_EQ(readFile(locked), old);
+  EXPECT_EQ(namesIn(run.app.folder()), names) << "no stray file";
 
-  // A missing folder: the dialog itself refuses the path, and nothing is made.
+  const fs::path elsewhere = run.app.folder() / L"elsewhere.bmp";
+  saveThrough(run.app, elsewhere);
+  EXPECT_TRUE(noDialogUp(run.app));
+  expectAvatarHeaders(readFile(elsewhere));
+  names.push_back("elsewhere.bmp");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(namesIn(run.app.folder()), names);
+  EXPECT_EQ(readFile(run.photo), run.photoBytes);
+}
+
+// A folder that is gone by the time the name is confirmed: the dialog itself
+// refuses the path, so nothing is written and nothing is said by the program.
+TEST(SaveAvatar, FolderRemovedWhileTheDialogIsOpenWritesNothing) {
+  WithPhoto run;
+  const fs::path folder = run.app.folder() / L"gone";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   HWND dialog = showSaveDialog(run.app);
   ASSERT_NE(dialog, nullptr);
-  setFileName(dialog, run.app.folder() / L"missing" / L"a.bmp");
+  setFileName(dialog, folder / L"a.bmp");
+  ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
   pressButton(dialog, IDOK);
   HWND refusal = waitForOwnedBox(run.app, dialog);
   ASSERT_NE(refusal, nullptr);
@@ -342,9 +377,12 @@ TEST(SaveAvatar, FailedWritesLeaveTheFileAndNoStrayFileAndSayNothing) {
   EXPECT_TRUE(IsWindowVisible(dialog));
   cancel(run.app, dialog);
   EXPECT_TRUE(noDialogUp(run.app));
+  EXPECT_FALSE(fs::exists(folder));
 
-  EXPECT_EQ(namesIn(run.app.folder()), before);
-  EXPECT_EQ(readFile(run.photo), run.photoBytes);
+  const fs::path elsewhere = run.app.folder() / L"elsewhere.bmp";
+  saveThrough(run.app, elsewhere);
+  EXPECT_TRUE(noDialogUp(run.app));
+  expectAvatarHeaders(readFile(elsewhere));
 }
 
 TEST(SaveAvatar, NothingCapturedWritesNothing) {

@@ -50,6 +50,24 @@ TEST(SkinEngineLocation, PathIsRunDirectoryPlusBackslashAndName) {
   }
 }
 
+// The user's folder for an engine: one per image, the same for the same bytes.
+TEST(SkinEngineLocation, UserFolderIsNamedByAHashOfTheImage) {
+  const ByteBuffer image = {'M', 'Z', 0x90, 0x00, 0x03};
+  ByteBuffer changed = image;
+  changed[2] ^= 0x01;
+  const std::string folder = perUserSkinEngineFolder("C:\\Users\\u\\AppData\\Local", image);
+  const std::string prefix = "C:\\Users\\u\\AppData\\Local\\Moxilo\\engine-";
+  ASSERT_EQ(folder.substr(0, prefix.size()), prefix);
+  const std::string digits = folder.substr(prefix.size());
+  EXPECT_EQ(digits.size(), 16u) << digits;
+  EXPECT_EQ(digits.find_first_not_of("0123456789abcdef"), std::string::npos) << digits;
+  EXPECT_EQ(perUserSkinEngineFolder("C:\\Users\\u\\AppData\\Local", image), folder);
+  EXPECT_NE(perUserSkinEngineFolder("C:\\Users\\u\\AppData\\Local", changed), folder);
+  EXPECT_NE(perUserSkinEngineFolder("C:\\Users\\u\\AppData\\Local", ByteSpan(image).first(4)), folder);
+  // The empty image: the hash's offset basis, as FNV-1a defines it.
+  EXPECT_EQ(perUserSkinEngineFolder("X:", {}), "X:\\Moxilo\\engine-cbf29ce484222325");
+}
+
 // What the resource script embeds: resources/skins/skinNN.she for NN = 01..33.
 TEST(BuiltInSkins, AreThirtyThreeDistinctSkinFiles) {
   const std::string magic("\x2E\x53\x48\x45\x00\x03", 6);

@@ -1,0 +1,22 @@
+# End-to-end tests on real faults: a small disk that fills up and a read-only
+# folder, mounted for each run by tools/wine/with_fault_mounts.sh (as root;
+# ctest reports them skipped otherwise, as it does where the i686 build cannot
+# run). The driver's regular run leaves these suites out.
+if(NOT TARGET e2e_tests)
+  return()
+endif()
+target_link_libraries(e2e_tests PRIVATE shell32)
+if(MOXILO_ARCH STREQUAL "x86_64")
+  set(prefix e2e)
+else()
+  set(prefix e2e.i686)
+endif()
+foreach(suite MountedSaveFaults MountedEngineFaults)
+  add_test(NAME ${prefix}.${suite}
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/with_fault_mounts.sh ${CMAKE_BINARY_DIR}/faults
+      ${PROJECT_SOURCE_DIR}/tools/wine/run.sh ${CMAKE_BINARY_DIR}/wine
+      $<TARGET_FILE:e2e_tests> --gtest_filter=${suite}.*)
+  # A filter that selects nothing would pass silently.
+  set_tests_properties(${prefix}.${suite} PROPERTIES RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77
+    FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+endforeach()
