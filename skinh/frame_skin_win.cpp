@@ -14,7 +14,6 @@
 #include "skinh/frame_painter_win.h"
 #include "skinh/skin_engine_win.h"
 #include "skinh/skin_subclass_win.h"
-#include "skinh/visual_styles_win.h"
 #include "skinh/window_skinner_win.h"
 
 namespace moxilo::skinh {
@@ -67,23 +66,6 @@ bool pointerOnCloseBox(HWND window) {
   POINT cursor{};
   GetCursorPos(&cursor);
   return inCloseBox(window, toWindowPoint(window, cursor));
-}
-
-// The default handling of a message without the system's painting. With visual
-// styles on, the default WM_NCACTIVATE (which then ignores an lParam of -1),
-// WM_SETTEXT and WM_SETICON draw the system's themed caption straight over the
-// skinned one; the system draws nothing into a window without WS_VISIBLE, so
-// the bit is off for the call. Other programs may see the window invisible for
-// that moment, so this is done only where visual styles make it necessary.
-// Only real Windows shows the effect: Wine has no visual styles by default and
-// honours the -1.
-LRESULT defaultWithoutPainting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-  if (!(style & WS_VISIBLE) || !visualStylesActive()) return DefSubclassProc(window, message, wParam, lParam);
-  SetWindowLongPtrW(window, GWL_STYLE, style & ~WS_VISIBLE);
-  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-  if (IsWindow(window)) SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_VISIBLE);
-  return result;
 }
 
 bool isDialogChildForBackground(HWND child) {
@@ -255,13 +237,18 @@ Handled FrameSkin::onNcPaint(const SkinTheme& theme) {
 Handled FrameSkin::onNcActivate(UINT message, WPARAM wParam, const SkinTheme& theme) {
   active_ = wParam != 0;
   forgetLeftPointer();
-  defaultWithoutPainting(window_, message, wParam, kNcActivateWithoutPainting);
+  // With visual styles on, the default handler draws the themed caption through
+  // the messages that onMessage swallows; without them, the -1 stops it. The
+  // window is never hidden for the call: hiding and showing it again costs the
+  // window system a new surface each time (Wine lost memory and then crashed
+  // in the file dialog that way).
+  DefSubclassProc(window_, message, wParam, kNcActivateWithoutPainting);
   paintNonClient(theme);
   return TRUE;
 }
 
 Handled FrameSkin::onTitleOrIconChange(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
-  const LRESULT result = defaultWithoutPainting(window_, message, wParam, lParam);
+  const LRESULT result = DefSubclassProc(window_, message, wParam, lParam);
   contentKnown_ = false;
   paintNonClient(theme);
   return result;
