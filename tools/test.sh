@@ -34,5 +34,14 @@ if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
     "the i686 end-to-end tests will be reported as skipped"
 fi
 ctest --test-dir build --output-on-failure -j 2 "$@" || status=$?
+
+# The soak tests' figures for both builds, from ctest's log (ctest shows the
+# output of passing tests only there).
+log=build/Testing/Temporary/LastTest.log
+if [ -f "$log" ] && grep -q '^| [a-zA-Z ,]* | \(x86_64\|i686\) |' "$log"; then
+  echo "soak figures:"
+  grep -m 1 '^| soak | build |' "$log"
+  grep '^| [a-zA-Z ,]* | \(x86_64\|i686\) |' "$log"
+fi
 [ $status -eq 0 ] || echo "test: FAILED (see above: the package check or ctest)"
 exit $status
