@@ -69,6 +69,7 @@ while :; do
     mkdir -p "$session/spurious"
     mv "$finding" "$session/spurious/"
     spurious=$((spurious + 1))
+    status=0
   else
     break
   fi
