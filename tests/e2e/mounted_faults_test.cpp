@@ -43,26 +43,6 @@ void fillLeaving(const fs::path& file, ULONGLONG room) {
   ASSERT_LE(freeBytes(file.parent_path()), room);
 }
 
-// Full paths of the program's loaded modules named SkinH_EL.dll.
-std::vector<fs::path> loadedEngines(DWORD pid) {
-  std::vector<fs::path> found;
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-  if (process == nullptr) return found;
-  HMODULE modules[512];
-  DWORD bytes = 0;
-  if (EnumProcessModules(process, modules, sizeof modules, &bytes)) {
-    for (DWORD i = 0; i < bytes / sizeof(HMODULE); ++i) {
-      wchar_t path[MAX_PATH];
-      if (GetModuleFileNameExW(process, modules[i], path, MAX_PATH) &&
-          _wcsicmp(fs::path(path).filename().c_str(), L"SkinH_EL.dll") == 0) {
-        found.emplace_back(path);
-      }
-    }
-  }
-  CloseHandle(process);
-  return found;
-}
-
 // The one engine the program loaded is `file`.
 ::testing::AssertionResult loadedFrom(const Moxilo& app, const fs::path& file) {
   const std::vector<fs::path> engines = loadedEngines(app.pid());

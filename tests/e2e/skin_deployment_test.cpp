@@ -41,26 +41,6 @@ void setWriteTime(const fs::path& path, ULONGLONG time) {
   CloseHandle(file);
 }
 
-// Full paths of the program's loaded modules named SkinH_EL.dll.
-std::vector<fs::path> loadedEngines(DWORD pid) {
-  std::vector<fs::path> found;
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-  if (process == nullptr) return found;
-  HMODULE modules[512];
-  DWORD bytes = 0;
-  if (EnumProcessModules(process, modules, sizeof modules, &bytes)) {
-    for (DWORD i = 0; i < bytes / sizeof(HMODULE); ++i) {
-      wchar_t path[MAX_PATH];
-      if (GetModuleFileNameExW(process, modules[i], path, MAX_PATH) &&
-          _wcsicmp(fs::path(path).filename().c_str(), L"SkinH_EL.dll") == 0) {
-        found.emplace_back(path);
-      }
-    }
-  }
-  CloseHandle(process);
-  return found;
-}
-
 TEST(SkinEngineDeployment, FreshFolderGetsTheEmbeddedEngineHiddenAndLoadsItFromThere) {
   Moxilo app;
   const fs::path engine = app.folder() / L"SkinH_EL.dll";

@@ -6,10 +6,33 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver.h"
+// driver.h brings windows.h, which psapi.h needs first.
+#include <psapi.h>
 
 namespace e2e {
+
+// Full paths of the program's loaded modules named SkinH_EL.dll.
+inline std::vector<fs::path> loadedEngines(DWORD pid) {
+  std::vector<fs::path> found;
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (process == nullptr) return found;
+  HMODULE modules[512];
+  DWORD bytes = 0;
+  if (EnumProcessModules(process, modules, sizeof modules, &bytes)) {
+    for (DWORD i = 0; i < bytes / sizeof(HMODULE); ++i) {
+      wchar_t path[MAX_PATH];
+      if (GetModuleFileNameExW(process, modules[i], path, MAX_PATH) &&
+          _wcsicmp(fs::path(path).filename().c_str(), L"SkinH_EL.dll") == 0) {
+        found.emplace_back(path);
+      }
+    }
+  }
+  CloseHandle(process);
+  return found;
+}
 
 // Build outputs and sources, seen from inside Wine (Z: is the root).
 inline fs::path hostPath(const char* unixPath) { return fs::path(std::string("Z:") + unixPath); }
