@@ -195,6 +195,19 @@ void printRow(const Soak& soak, const std::string& build) {
   std::fflush(stdout);
 }
 
+// The system's file dialogs take some memory once, after a few uses and (under
+// Wine) at a varying moment, and keep it. A warm-up with them goes on, `step`
+// by `step`, until the memory has stayed put over one step, at most
+// `maxSteps` steps.
+constexpr SIZE_T kSteadyMemory = 64 * 1024;
+void warmUpUntilSteady(const Gauge& gauge, const std::function<void()>& step, int maxSteps) {
+  for (int i = 0; i < maxSteps; ++i) {
+    const SIZE_T before = gauge.read().memory;
+    step();
+    if (gauge.read().memory <= before + kSteadyMemory) return;
+  }
+}
+
 void expectFlat(const Soak& soak) {
   EXPECT_TRUE(soak.memoryFlat()) << soak.name << ": memory grew by " << soak.memoryGrowth() << " bytes";
   EXPECT_TRUE(soak.threadsBack) << soak.name << ": threads " << soak.start.threads << " -> " << soak.end.threads;
@@ -269,7 +282,12 @@ TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
     openThrough(app, still);
     ASSERT_TRUE(stillShown());
   };
-  expectFlat(soak(app, "pictures", 100, [&] { openInTurn(10); }, [&] { openInTurn(100); }));
+  const Gauge gauge(app);
+  auto warmUp = [&] {
+    openInTurn(10);
+    warmUpUntilSteady(gauge, [&] { openInTurn(10); }, 6);
+  };
+  expectFlat(soak(app, "pictures", 100, warmUp, [&] { openInTurn(100); }));
 }
 
 TEST(Soak, FiftySaves) {
@@ -279,17 +297,10 @@ TEST(Soak, FiftySaves) {
   auto save = [&](int times) {
     for (int i = 0; i < times; ++i) saveThrough(app, target);
   };
-  // The system's save dialog takes about 800 KB more once, after a few saves
-  // (under Wine, at a varying moment), and stays there: the warm-up goes on
-  // until the memory has stayed put over five saves.
   const Gauge gauge(app);
   auto warmUp = [&] {
     save(10);
-    for (int saves = 10; saves < 40; saves += 5) {
-      const SIZE_T before = gauge.read().memory;
-      save(5);
-      if (gauge.read().memory <= before + 64 * 1024) return;
-    }
+    warmUpUntilSteady(gauge, [&] { save(5); }, 6);
   };
   expectFlat(soak(app, "saves", 50, warmUp, [&] { save(50); }));
   EXPECT_EQ(app.messageBox(), nullptr);
