@@ -195,16 +195,18 @@ void printRow(const Soak& soak, const std::string& build) {
   std::fflush(stdout);
 }
 
-// The system's file dialogs take some memory once, after a few uses and (under
-// Wine) at a varying moment, and keep it. A warm-up with them goes on, `step`
-// by `step`, until the memory has stayed put over one step, at most
-// `maxSteps` steps.
+// The system's file dialogs take some memory once (about 600 to 800 KB under
+// Wine), after a few uses and at a varying moment, and keep it. A warm-up with
+// them goes on, `step` by `step`, until the memory has stayed put over
+// kSteadySteps steps in a row, at most `maxSteps` steps.
 constexpr SIZE_T kSteadyMemory = 64 * 1024;
+constexpr int kSteadySteps = 3;
 void warmUpUntilSteady(const Gauge& gauge, const std::function<void()>& step, int maxSteps) {
-  for (int i = 0; i < maxSteps; ++i) {
+  int steady = 0;
+  for (int i = 0; i < maxSteps && steady < kSteadySteps; ++i) {
     const SIZE_T before = gauge.read().memory;
     step();
-    if (gauge.read().memory <= before + kSteadyMemory) return;
+    steady = gauge.read().memory <= before + kSteadyMemory ? steady + 1 : 0;
   }
 }
 
@@ -285,7 +287,7 @@ TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
   const Gauge gauge(app);
   auto warmUp = [&] {
     openInTurn(10);
-    warmUpUntilSteady(gauge, [&] { openInTurn(10); }, 6);
+    warmUpUntilSteady(gauge, [&] { openInTurn(10); }, 10);
   };
   expectFlat(soak(app, "pictures", 100, warmUp, [&] { openInTurn(100); }));
 }
@@ -300,7 +302,7 @@ TEST(Soak, FiftySaves) {
   const Gauge gauge(app);
   auto warmUp = [&] {
     save(10);
-    warmUpUntilSteady(gauge, [&] { save(5); }, 6);
+    warmUpUntilSteady(gauge, [&] { save(5); }, 12);
   };
   expectFlat(soak(app, "saves", 50, warmUp, [&] { save(50); }));
   EXPECT_EQ(app.messageBox(), nullptr);
