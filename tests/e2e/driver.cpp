@@ -2,6 +2,7 @@
 
 #include <gdiplus.h>
 
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -144,7 +145,18 @@ Moxilo::Moxilo(Options options)
     }
     return !running();
   });
-  if (main_ == nullptr) throw std::runtime_error("MainWindow did not appear");
+  if (main_ == nullptr) {
+    // Whether the program was still running, and how it ended if not, tells
+    // a slow start from a failed one.
+    const std::optional<DWORD> code = waitForExit(0ms);
+    char detail[64];
+    if (code) {
+      std::snprintf(detail, sizeof detail, " (the program ended with 0x%08lX)", static_cast<unsigned long>(*code));
+    } else {
+      std::snprintf(detail, sizeof detail, " (the program is still running)");
+    }
+    throw std::runtime_error(std::string("MainWindow did not appear") + detail);
+  }
 }
 
 Moxilo::~Moxilo() {
