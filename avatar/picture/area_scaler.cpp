@@ -94,10 +94,7 @@ void AreaScaler::row(std::uint32_t y, std::span<const Pixel> pixels) { framedRow
 
 void AreaScaler::framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
                             std::span<const Pixel> pixels, std::uint32_t after) {
-  if (count == 0 || first >= sourceHeight_ || count > sourceHeight_ - first ||
-      std::uint64_t{before} + pixels.size() + after < sourceWidth_) {
-    return;
-  }
+  if (!framedRowsFit(sourceWidth_, sourceHeight_, first, count, before, pixels.size(), after)) return;
   foldRow(colour, before, pixels);
   addRows(first, count);
 }

@@ -44,6 +44,13 @@ class RowSink {
   virtual void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
                           std::span<const Pixel> pixels, std::uint32_t after);
 
+  // Whether framedRows' arguments lie inside a picture of `width` x `height`.
+  static bool framedRowsFit(std::uint32_t width, std::uint32_t height, std::uint32_t first, std::uint32_t count,
+                            std::uint32_t before, std::size_t pixels, std::uint32_t after) {
+    return count != 0 && first < height && count <= height - first &&
+           std::uint64_t{before} + pixels + after >= width;
+  }
+
   // Whole rows of one colour.
   void fillRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t width) {
     framedRows(first, count, colour, width, {}, 0);

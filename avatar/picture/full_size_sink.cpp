@@ -25,7 +25,7 @@ void FullSizeSink::framedRows(std::uint32_t first, std::uint32_t count, Pixel co
                               std::span<const Pixel> pixels, std::uint32_t after) {
   const auto width = static_cast<std::uint64_t>(image_.size.width);
   const auto height = static_cast<std::uint32_t>(image_.size.height);
-  if (first >= height || count > height - first || before + pixels.size() + after < width) return;
+  if (!framedRowsFit(static_cast<std::uint32_t>(width), height, first, count, before, pixels.size(), after)) return;
   const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>(pixels.size(), width - std::min<std::uint64_t>(before, width)));
   for (std::uint32_t k = 0; k < count; ++k) {
     const auto out = image_.pixels.begin() + static_cast<std::ptrdiff_t>((first + k) * width);

@@ -34,10 +34,7 @@ void SampleScaler::row(std::uint32_t y, std::span<const Pixel> pixels) { framedR
 
 void SampleScaler::framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
                               std::span<const Pixel> pixels, std::uint32_t after) {
-  if (count == 0 || first >= sourceHeight_ || count > sourceHeight_ - first ||
-      std::uint64_t{before} + pixels.size() + after < sourceWidth_) {
-    return;
-  }
+  if (!framedRowsFit(sourceWidth_, sourceHeight_, first, count, before, pixels.size(), after)) return;
   const auto firstRow = std::lower_bound(sourceRow_.begin(), sourceRow_.end(), first);
   const auto endRow = std::lower_bound(firstRow, sourceRow_.end(), std::uint64_t{first} + count);
   const std::size_t tw = sourceColumn_.size();
