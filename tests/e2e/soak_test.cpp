@@ -286,7 +286,7 @@ TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
   };
   const Gauge gauge(app);
   auto warmUp = [&] {
-    openInTurn(10);
+    openInTurn(100);
     warmUpUntilSteady(gauge, [&] { openInTurn(10); }, 10);
   };
   expectFlat(soak(app, "pictures", 100, warmUp, [&] { openInTurn(100); }));
