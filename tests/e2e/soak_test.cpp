@@ -195,10 +195,11 @@ void printRow(const Soak& soak, const std::string& build) {
   std::fflush(stdout);
 }
 
-// The system's file dialogs take some memory once (about 600 to 800 KB under
-// Wine), after a few uses and at a varying moment, and keep it. A warm-up with
-// them goes on, `step` by `step`, until the memory has stayed put over
-// kSteadySteps steps in a row, at most `maxSteps` steps.
+// The system's file dialogs take some memory once (about 600 KB to 1.2 MB under
+// Wine), at a varying moment within the first few dozen uses, and keep it. A
+// warm-up with them first runs as long as the measured run, then goes on,
+// `step` by `step`, until the memory has stayed put over kSteadySteps steps in
+// a row, at most `maxSteps` steps.
 constexpr SIZE_T kSteadyMemory = 64 * 1024;
 constexpr int kSteadySteps = 3;
 void warmUpUntilSteady(const Gauge& gauge, const std::function<void()>& step, int maxSteps) {
@@ -301,7 +302,7 @@ TEST(Soak, FiftySaves) {
   };
   const Gauge gauge(app);
   auto warmUp = [&] {
-    save(10);
+    save(50);
     warmUpUntilSteady(gauge, [&] { save(5); }, 12);
   };
   expectFlat(soak(app, "saves", 50, warmUp, [&] { save(50); }));
