@@ -198,7 +198,7 @@ void benchGif(const fs::path& path) {
       for (int p = 0; p < passes; ++p) playAll(*animation, true);
     });
     std::printf("  peak memory playing %d pass(es): %.2f MB (canvas %.2f MB)\n", passes, extra / 1048576.0,
-                probe->canvas().size_bytes() / 1048576.0);
+                probe->heldPixels() * sizeof(Pixel) / 1048576.0);
   }
 }
 

@@ -66,6 +66,20 @@ class CheckingSink final : public RowSink {
     touch(pixels.first(width_));
   }
 
+  void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                  std::span<const RowPiece> pieces) override {
+    check(accepted_, "piecedRows() without an accepted begin()");
+    check(piecesFit(width_, static_cast<std::uint32_t>(seen_.size()), first, count, width, pieces),
+          "pieces outside the picture or out of order");
+    check((colour >> 24) == 0, "run colour with bits above 0x00FFFFFF");
+    for (std::uint32_t y = first; y < first + count; ++y) {
+      check(!seen_[y], "row delivered twice");
+      seen_[y] = true;
+    }
+    rows_ += count;
+    for (const RowPiece& piece : pieces) touch(piece.pixels);
+  }
+
   // A success must have delivered every row of an accepted picture; a refused
   // picture must not succeed.
   void finish(DecodeStatus status) const {

@@ -10,12 +10,12 @@ constexpr int kMaxSteps = 64;
 void checkCanvas(const moxilo::GifAnimation& animation) {
   const moxilo::Size size = animation.size();
   moxilo::fuzz::check(size.width > 0 && size.height > 0, "empty canvas");
-  moxilo::fuzz::check(static_cast<std::uint64_t>(size.width) * size.height <= moxilo::kMaxCanvasPixels,
-                      "canvas past its limit");
-  moxilo::fuzz::check(animation.canvas().size() == static_cast<std::size_t>(size.width) * size.height,
-                      "canvas pixel count");
+  const auto pixels = static_cast<std::uint64_t>(size.width) * size.height;
+  moxilo::fuzz::check(pixels <= moxilo::kMaxCanvasPixels, "canvas past its limit");
+  moxilo::fuzz::check(animation.heldPixels() <= pixels, "canvas holds more than its screen");
   moxilo::fuzz::check(animation.currentDelayMs() > 0, "delay of 0 ms");
-  moxilo::fuzz::touch(animation.canvas());
+  moxilo::fuzz::CheckingSink sink;
+  if (animation.drawCanvas(sink)) sink.finish(moxilo::DecodeStatus::Ok);
 }
 
 }  // namespace
@@ -23,8 +23,6 @@ void checkCanvas(const moxilo::GifAnimation& animation) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto animation = moxilo::GifAnimation::create({data, size});
   if (!animation) return 0;
-  // The fuzzer's memory cap would stop a big canvas anyway; skip it to stay fast.
-  if (animation->canvas().size() > moxilo::fuzz::kFuzzMaxPixels) return 0;
   moxilo::fuzz::check(animation->frameCount() > 0, "animation without frames");
   checkCanvas(*animation);
   const int steps = animation->frameCount() * 2 < kMaxSteps ? animation->frameCount() * 2 : kMaxSteps;

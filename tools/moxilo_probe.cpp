@@ -3,8 +3,9 @@
 //
 //   moxilo-probe FILE                   kind, size, frame count and delays
 //   moxilo-probe FILE --full OUT        the full-size still image
-//   moxilo-probe FILE --scaled OUT      the still image scaled to the box
-//       [--sample] [--box WxH]          (colour-on-colour; box size, 136x130)
+//   moxilo-probe FILE --scaled OUT      the still image (or an animation's
+//       [--sample] [--box WxH]          first frame) scaled to the box
+//                                       (colour-on-colour; box size, 136x130)
 //   moxilo-probe FILE --frames PREFIX   each composed frame of one pass of an
 //                                       animation, PREFIX-000.ppm and so on
 //   moxilo-probe FILE --against-full    how far the scaled still image (area
@@ -30,6 +31,7 @@
 #include "avatar/picture/gif_animation.h"
 #include "avatar/picture/icon_directory.h"
 #include "avatar/picture/recognise.h"
+#include "avatar/picture/sample_scaler.h"
 
 namespace moxilo {
 namespace {
@@ -94,8 +96,21 @@ int writeFull(ByteSpan bytes, PictureKind kind, const std::string& out) {
   return writeImage(out, sink.image().size, sink.image().pixels) ? 0 : 2;
 }
 
+template <typename Scaler>
+StillImage scaledCanvas(const GifAnimation& animation, Size box) {
+  Scaler scaler(box);
+  return animation.drawCanvas(scaler) ? scaler.take() : StillImage{};
+}
+
 int writeScaled(ByteSpan bytes, Size box, ScaleMode mode, const std::string& out) {
   const DecodedPicture picture = decodePicture(bytes, box, mode);
+  if (const auto* animation = std::get_if<std::unique_ptr<GifAnimation>>(&picture)) {
+    // The first frame, as the picture box shows it.
+    const StillImage first = mode == ScaleMode::AreaAverage ? scaledCanvas<AreaScaler>(**animation, box)
+                                                            : scaledCanvas<SampleScaler>(**animation, box);
+    if (first.pixels.empty()) return nothing("no box of that size");
+    return writeImage(out, first.size, first.pixels) ? 0 : 2;
+  }
   const auto* still = std::get_if<StillImage>(&picture);
   if (!still) return nothing("no still image");
   return writeImage(out, still->size, still->pixels) ? 0 : 2;
@@ -139,7 +154,10 @@ int writeFrames(ByteSpan bytes, const std::string& prefix) {
     if (k > 0) animation->advance();
     char name[16];
     std::snprintf(name, sizeof name, "-%03d.ppm", k);
-    if (!writeImage(prefix + name, animation->size(), animation->canvas())) return 2;
+    FullSizeSink canvas;
+    if (!animation->drawCanvas(canvas) || !writeImage(prefix + name, animation->size(), canvas.image().pixels)) {
+      return 2;
+    }
   }
   return 0;
 }

@@ -90,33 +90,48 @@ bool AreaScaler::begin(std::uint32_t width, std::uint32_t height) {
   return true;
 }
 
-void AreaScaler::row(std::uint32_t y, std::span<const Pixel> pixels) { framedRows(y, 1, 0, 0, pixels, 0); }
+void AreaScaler::row(std::uint32_t y, std::span<const Pixel> pixels) {
+  const RowPiece piece{0, pixels};
+  piecedRows(y, 1, static_cast<std::uint32_t>(pixels.size()), 0, {&piece, 1});
+}
 
-void AreaScaler::framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
-                            std::span<const Pixel> pixels, std::uint32_t after) {
-  if (!framedRowsFit(sourceWidth_, sourceHeight_, first, count, before, pixels.size(), after)) return;
-  foldRow(colour, before, pixels);
+void AreaScaler::piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                            std::span<const RowPiece> pieces) {
+  if (!piecesFit(sourceWidth_, sourceHeight_, first, count, width, pieces)) return;
+  foldRow(colour, pieces);
   addRows(first, count);
 }
 
-void AreaScaler::foldRow(Pixel colour, std::uint32_t before, std::span<const Pixel> pixels) {
-  const std::uint64_t a = before;
-  const std::uint64_t b = before + pixels.size();
-  const auto pixelAt = [&](std::uint32_t i) { return i >= a && i < b ? pixels[i - a] : colour; };
+void AreaScaler::foldRow(Pixel colour, std::span<const RowPiece> pieces) {
   const auto tw = static_cast<std::uint64_t>(target_.width);
+  // The columns run left to right, and so do the pieces: `p` is the first
+  // piece that ends past the current column's first source column.
+  std::size_t p = 0;
+  const auto pixelAt = [&](std::uint64_t i) {
+    for (std::size_t q = p; q < pieces.size() && pieces[q].left <= i; ++q) {
+      if (i - pieces[q].left < pieces[q].pixels.size()) return pieces[q].pixels[i - pieces[q].left];
+    }
+    return colour;
+  };
   for (std::size_t j = 0; j < covers_.size(); ++j) {
     const Cover& c = covers_[j];
+    while (p < pieces.size() && pieces[p].left + std::uint64_t{pieces[p].pixels.size()} <= c.lead) ++p;
     ChannelSums edges;
     edges.add(pixelAt(c.lead), c.leadWeight);
     if (c.trailWeight != 0) edges.add(pixelAt(c.trail), c.trailWeight);
-    // The whole columns: those among `pixels` summed, the rest `colour`.
-    const std::uint64_t lo = std::max<std::uint64_t>(c.wholeBegin, a);
-    const std::uint64_t hi = std::min<std::uint64_t>(c.wholeEnd, b);
+    // The whole columns: those inside pieces summed, the rest `colour`.
     ChannelSums whole;
     std::uint64_t literal = 0;
-    if (lo < hi) {
-      literal = hi - lo;
-      whole = sumPixels(&pixels[lo - a], literal);
+    for (std::size_t q = p; q < pieces.size() && pieces[q].left < c.wholeEnd; ++q) {
+      const std::uint64_t a = pieces[q].left;
+      const std::uint64_t lo = std::max<std::uint64_t>(c.wholeBegin, a);
+      const std::uint64_t hi = std::min<std::uint64_t>(c.wholeEnd, a + pieces[q].pixels.size());
+      if (lo >= hi) continue;
+      const ChannelSums sums = sumPixels(&pieces[q].pixels[lo - a], hi - lo);
+      whole.r += sums.r;
+      whole.g += sums.g;
+      whole.b += sums.b;
+      literal += hi - lo;
     }
     whole.add(colour, c.wholeEnd - c.wholeBegin - literal);
     std::uint64_t* sum = &rowSums_[j * 3];

@@ -17,9 +17,9 @@ class AreaScaler final : public RowSink {
   // Refuses a source beyond the picture limits or a target beyond the box limit.
   bool begin(std::uint32_t width, std::uint32_t height) override;
   void row(std::uint32_t y, std::span<const Pixel> pixels) override;
-  // Time by the box and by `pixels`, whatever `count`, `before` and `after` are.
-  void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
-                  std::span<const Pixel> pixels, std::uint32_t after) override;
+  // Time by the box and by the pieces, whatever `count` and `width` are.
+  void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                  std::span<const RowPiece> pieces) override;
 
   // The target image; valid once every row has arrived.
   StillImage take() const;
@@ -38,9 +38,8 @@ class AreaScaler final : public RowSink {
     std::uint32_t trailWeight = 0;
   };
 
-  // One row made of `before` pixels of `colour`, `pixels`, then `colour`
-  // again, folded to target columns into rowSums_.
-  void foldRow(Pixel colour, std::uint32_t before, std::span<const Pixel> pixels);
+  // One row of `colour` and `pieces`, folded to target columns into rowSums_.
+  void foldRow(Pixel colour, std::span<const RowPiece> pieces);
   // Adds rowSums_ for source rows first .. first + count - 1 to the target rows.
   void addRows(std::uint32_t first, std::uint32_t count);
 

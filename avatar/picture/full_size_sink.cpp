@@ -21,16 +21,14 @@ void FullSizeSink::row(std::uint32_t y, std::span<const Pixel> pixels) {
   std::copy_n(pixels.begin(), width, image_.pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
 }
 
-void FullSizeSink::framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
-                              std::span<const Pixel> pixels, std::uint32_t after) {
-  const auto width = static_cast<std::uint64_t>(image_.size.width);
+void FullSizeSink::piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                              std::span<const RowPiece> pieces) {
   const auto height = static_cast<std::uint32_t>(image_.size.height);
-  if (!framedRowsFit(static_cast<std::uint32_t>(width), height, first, count, before, pixels.size(), after)) return;
-  const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>(pixels.size(), width - std::min<std::uint64_t>(before, width)));
+  if (!piecesFit(static_cast<std::uint32_t>(image_.size.width), height, first, count, width, pieces)) return;
   for (std::uint32_t k = 0; k < count; ++k) {
-    const auto out = image_.pixels.begin() + static_cast<std::ptrdiff_t>((first + k) * width);
+    const auto out = image_.pixels.begin() + static_cast<std::ptrdiff_t>(std::size_t{first + k} * width);
     std::fill_n(out, width, colour);
-    std::copy_n(pixels.begin(), shown, out + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(before, width)));
+    for (const RowPiece& piece : pieces) std::ranges::copy(piece.pixels, out + piece.left);
   }
 }
 

@@ -13,8 +13,8 @@ class FullSizeSink final : public RowSink {
   // Refuses pictures beyond the limit of what may be held whole.
   bool begin(std::uint32_t width, std::uint32_t height) override;
   void row(std::uint32_t y, std::span<const Pixel> pixels) override;
-  void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
-                  std::span<const Pixel> pixels, std::uint32_t after) override;
+  void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                  std::span<const RowPiece> pieces) override;
 
   const StillImage& image() const { return image_; }
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "avatar/picture/gif_blocks.h"
+#include "avatar/picture/gif_canvas.h"
 #include "avatar/picture/gif_frame_decoder.h"
 #include "avatar/picture/picture_limits.h"
 
 namespace moxilo {
 namespace {
-
-constexpr Pixel kWhite = 0x00FFFFFF;
 
 // The part of a frame that lies on the canvas.
 struct Clip {
@@ -35,7 +34,7 @@ Clip clipFrame(const GifFrame& frame, Size canvas) {
 struct GifAnimation::State {
   ByteSpan bytes;
   GifScreen screen;
-  std::vector<Pixel> canvas;
+  GifCanvas canvas{Size{}};
   int frameCount = 0;
   GifFrame current;
   // What lay under the rows the current frame drew, kept while its disposal
@@ -44,13 +43,6 @@ struct GifAnimation::State {
   std::uint32_t underWidth = 0;
   std::vector<std::uint32_t> underRows;
   std::vector<Pixel> under;
-  // Per canvas row, the columns that frames have covered so far; the canvas
-  // around them is still white.
-  struct Span {
-    std::uint32_t begin = 0;
-    std::uint32_t end = 0;
-  };
-  std::vector<Span> covered;
 
   void draw(const GifFrame& frame);
   void takeOff();
@@ -59,17 +51,12 @@ struct GifAnimation::State {
 // A frame's pixels past the decoding limit are not decoded at all; damaged
 // image data (cut short, or an LZW code that makes no sense) draws the rows
 // decoded before the damage and leaves the rest of the frame's area as it was.
-// Either way the frame's delay and disposal apply as usual.
-// A frame's pixels past the decoding limit are not decoded at all; damaged
-// image data (cut short, or an LZW code that makes no sense) draws the rows
-// decoded before the damage and leaves the rest of the frame's area as it was.
 // Either way the frame's delay and disposal apply as usual. Only the rows that
-// the data yields are touched (saved, drawn, marked as covered), so a frame
+// the data yields are touched (saved, drawn, held by the canvas), so a frame
 // costs in proportion to its data, not to the area it claims.
 void GifAnimation::State::draw(const GifFrame& frame) {
   current = frame;
   const Clip clip = clipFrame(frame, screen.size);
-  const auto canvasWidth = static_cast<std::size_t>(screen.size.width);
   underRows.clear();
   under.clear();
   underLeft = clip.left;
@@ -81,23 +68,19 @@ void GifAnimation::State::draw(const GifFrame& frame) {
   const GifPalette palette = gifPalette(frame);
   forEachGifRow(bytes, frame, static_cast<std::uint32_t>(screen.size.height),
                 [&](std::uint32_t y, std::span<const std::uint8_t> indices) {
-                  const std::span<Pixel> line(&canvas[y * canvasWidth + clip.left], clip.width);
+                  const std::span<Pixel> line = canvas.stretch(y, clip.left, clip.width);
                   if (keepUnder) {
                     underRows.push_back(y);
                     under.insert(under.end(), line.begin(), line.end());
                   }
                   drawGifRow(line, indices, palette);
-                  Span& c = covered[y];
-                  c = c.begin == c.end ? Span{clip.left, clip.left + clip.width}
-                                       : Span{std::min(c.begin, clip.left), std::max(c.end, clip.left + clip.width)};
                 });
 }
 
 void GifAnimation::State::takeOff() {
-  const auto canvasWidth = static_cast<std::size_t>(screen.size.width);
   for (std::size_t k = 0; k < underRows.size(); ++k) {
-    const Pixel* from = &under[k * underWidth];
-    std::copy(from, from + underWidth, &canvas[underRows[k] * canvasWidth + underLeft]);
+    const auto from = under.begin() + static_cast<std::ptrdiff_t>(k * underWidth);
+    std::copy(from, from + underWidth, canvas.stretch(underRows[k], underLeft, underWidth).begin());
   }
   underRows.clear();
   under.clear();
@@ -113,15 +96,15 @@ std::unique_ptr<GifAnimation> GifAnimation::create(ByteSpan bytes) {
   if (!first) return nullptr;
   const auto width = static_cast<std::uint64_t>(screen->size.width);
   const auto height = static_cast<std::uint64_t>(screen->size.height);
-  if (width * height > kMaxCanvasPixels) return nullptr;
+  // A screen no scaler takes could never be shown.
+  if (!withinPictureLimits(width, height) || width * height > kMaxCanvasPixels) return nullptr;
 
   // Every frame takes at least its 10-byte descriptor, so this walk is bounded
   // by the bytes; only the count is kept.
   for (auto frame = first; frame; frame = readGifFrame(bytes, *screen, frame->end)) {
     ++state->frameCount;
   }
-  state->canvas.assign(width * height, kWhite);
-  state->covered.assign(height, {});
+  state->canvas = GifCanvas(screen->size);
   state->draw(*first);
   return std::unique_ptr<GifAnimation>(new GifAnimation(std::move(state)));
 }
@@ -131,29 +114,9 @@ GifAnimation::~GifAnimation() = default;
 
 int GifAnimation::frameCount() const { return state_->frameCount; }
 Size GifAnimation::size() const { return state_->screen.size; }
-std::span<const Pixel> GifAnimation::canvas() const { return state_->canvas; }
+std::uint64_t GifAnimation::heldPixels() const { return state_->canvas.heldPixels(); }
 int GifAnimation::currentDelayMs() const { return state_->current.delayMs; }
-
-bool GifAnimation::drawCanvas(RowSink& sink) const {
-  const State& s = *state_;
-  const auto width = static_cast<std::uint32_t>(s.screen.size.width);
-  const auto height = static_cast<std::uint32_t>(s.screen.size.height);
-  if (!sink.begin(width, height)) return false;
-  for (std::uint32_t y = 0; y < height;) {
-    const State::Span c = s.covered[y];
-    if (c.begin != c.end) {
-      const auto line = std::span(s.canvas).subspan(std::size_t{y} * width + c.begin, c.end - c.begin);
-      sink.framedRows(y, 1, kWhite, c.begin, line, width - c.end);
-      ++y;
-      continue;
-    }
-    std::uint32_t end = y + 1;
-    while (end < height && s.covered[end].begin == s.covered[end].end) ++end;
-    sink.fillRows(y, end - y, kWhite, width);
-    y = end;
-  }
-  return true;
-}
+bool GifAnimation::drawCanvas(RowSink& sink) const { return state_->canvas.draw(sink); }
 
 int GifAnimation::advance() {
   State& s = *state_;

@@ -1,10 +1,10 @@
 #pragma once
-// A playing GIF animation: one canvas of the logical screen's size and the
-// position of the next frame in the compressed bytes. Each frame's image data is
-// decoded when the frame is due, so memory does not grow with the frame count.
+// A playing GIF animation: one canvas of the logical screen's size, holding
+// only what frames have drawn, and the position of the next frame in the
+// compressed bytes. Each frame's image data is decoded when the frame is due,
+// so memory does not grow with the frame count.
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "avatar/picture/decoded_picture.h"
 
@@ -12,8 +12,8 @@ namespace moxilo {
 
 class GifAnimation {
  public:
-  // nullptr when the bytes hold no image, the logical screen is past
-  // kMaxCanvasPixels, or the header is cut short. `bytes` must outlive the
+  // nullptr when the bytes hold no image, the logical screen is past the
+  // picture limits or kMaxCanvasPixels, or the header is cut short. `bytes` must outlive the
   // animation. On success the first frame is already drawn on the canvas.
   static std::unique_ptr<GifAnimation> create(ByteSpan bytes);
 
@@ -23,13 +23,12 @@ class GifAnimation {
 
   int frameCount() const;
   Size size() const;  // the logical screen, the canvas's size
-  // The canvas as it stands after the current frame: size().width *
-  // size().height pixels, top-down, 0x00RRGGBB.
-  std::span<const Pixel> canvas() const;
-  // Hands the canvas to `sink` (begin() included): the part that frames have
-  // covered as pixels, the white around it as runs. False when the sink
-  // refuses the size.
+  // Hands the canvas as it stands after the current frame to `sink` (begin()
+  // included): what frames have drawn as pixels, the white around it as runs.
+  // False when the sink refuses the size.
   bool drawCanvas(RowSink& sink) const;
+  // The canvas's pixels held in memory: what frames have drawn, not the screen.
+  std::uint64_t heldPixels() const;
   // How long the current frame stays, in milliseconds (a delay of 0 means 50).
   int currentDelayMs() const;
 

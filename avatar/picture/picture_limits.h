@@ -13,8 +13,8 @@ inline constexpr std::uint32_t kMaxPictureSide = 65536;
 // picture only costs time, never memory.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 
-// Pixels of anything held whole: an animation canvas, a full-size image kept
-// by the developer tools (128 MB of 32-bit pixels).
+// Pixels of anything held whole, a full-size image kept by the developer
+// tools (128 MB of 32-bit pixels), and of an animation's screen and frames.
 inline constexpr std::uint64_t kMaxCanvasPixels = std::uint64_t{1} << 25;
 
 // Largest box a picture is scaled to; the program's box is 136 x 130.

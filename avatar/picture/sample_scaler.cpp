@@ -30,20 +30,28 @@ bool SampleScaler::begin(std::uint32_t width, std::uint32_t height) {
   return true;
 }
 
-void SampleScaler::row(std::uint32_t y, std::span<const Pixel> pixels) { framedRows(y, 1, 0, 0, pixels, 0); }
+void SampleScaler::row(std::uint32_t y, std::span<const Pixel> pixels) {
+  const RowPiece piece{0, pixels};
+  piecedRows(y, 1, static_cast<std::uint32_t>(pixels.size()), 0, {&piece, 1});
+}
 
-void SampleScaler::framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
-                              std::span<const Pixel> pixels, std::uint32_t after) {
-  if (!framedRowsFit(sourceWidth_, sourceHeight_, first, count, before, pixels.size(), after)) return;
+void SampleScaler::piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                              std::span<const RowPiece> pieces) {
+  if (!piecesFit(sourceWidth_, sourceHeight_, first, count, width, pieces)) return;
   const auto firstRow = std::lower_bound(sourceRow_.begin(), sourceRow_.end(), first);
   const auto endRow = std::lower_bound(firstRow, sourceRow_.end(), std::uint64_t{first} + count);
+  if (firstRow == endRow) return;
   const std::size_t tw = sourceColumn_.size();
-  for (auto r = firstRow; r != endRow; ++r) {
-    Pixel* out = &pixels_[static_cast<std::size_t>(r - sourceRow_.begin()) * tw];
-    for (std::size_t j = 0; j < tw; ++j) {
-      const std::uint64_t x = sourceColumn_[j];
-      out[j] = x >= before && x - before < pixels.size() ? pixels[x - before] : colour;
-    }
+  // Sampled once, then copied to every target row these source rows cover.
+  Pixel* sampled = &pixels_[static_cast<std::size_t>(firstRow - sourceRow_.begin()) * tw];
+  std::size_t p = 0;
+  for (std::size_t j = 0; j < tw; ++j) {
+    const std::uint64_t x = sourceColumn_[j];
+    while (p < pieces.size() && pieces[p].left + std::uint64_t{pieces[p].pixels.size()} <= x) ++p;
+    sampled[j] = p < pieces.size() && pieces[p].left <= x ? pieces[p].pixels[x - pieces[p].left] : colour;
+  }
+  for (auto r = firstRow + 1; r != endRow; ++r) {
+    std::copy_n(sampled, tw, &pixels_[static_cast<std::size_t>(r - sourceRow_.begin()) * tw]);
   }
 }
 

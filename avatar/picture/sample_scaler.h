@@ -15,9 +15,9 @@ class SampleScaler final : public RowSink {
 
   bool begin(std::uint32_t width, std::uint32_t height) override;
   void row(std::uint32_t y, std::span<const Pixel> pixels) override;
-  // Time by the box and the sampled rows, whatever `count`, `before` and `after` are.
-  void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
-                  std::span<const Pixel> pixels, std::uint32_t after) override;
+  // Time by the box, the sampled rows and the pieces, whatever `count` and `width` are.
+  void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                  std::span<const RowPiece> pieces) override;
 
   StillImage take() const;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "avatar/picture/full_size_sink.h"
 #include "avatar/picture/gif_animation.h"
 #include "tests/unit/gif_test_file.h"
 
@@ -32,7 +33,9 @@ GifTestFrame frame(int left, int width, std::vector<std::uint8_t> indices, int d
 }
 
 std::vector<Pixel> canvasOf(const GifAnimation& animation) {
-  return {animation.canvas().begin(), animation.canvas().end()};
+  FullSizeSink sink;
+  EXPECT_TRUE(animation.drawCanvas(sink));
+  return sink.image().pixels;
 }
 
 std::unique_ptr<GifAnimation> open(const ByteBuffer& bytes) {
@@ -203,6 +206,11 @@ TEST(GifAnimation, CanvasLimit) {
   bytes[6] = bytes[7] = bytes[8] = bytes[9] = 0xFF;  // 65535 x 65535
   EXPECT_EQ(GifAnimation::create(bytes), nullptr);
   EXPECT_EQ(GifAnimation::create(ByteBuffer(bytes.begin(), bytes.begin() + 13)), nullptr);
+  // A blank screen takes the first image's edges: 65000 + 1000 columns, wider
+  // than any picture is taken.
+  EXPECT_EQ(GifAnimation::create(makeGif({0, 0, kColours, {frame(65000, 1000, std::vector<std::uint8_t>(1000, 1)),
+                                                            frame(0, 1, {2})}})),
+            nullptr);
 }
 
 }  // namespace

@@ -259,10 +259,11 @@ TEST(JpegDecoder, RowsAfterTheDataEndsComeAsARun) {
       ++rows;
       std::copy_n(pixels.begin(), 64, image.pixels.begin() + y * 64);
     }
-    void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
-                    std::span<const Pixel> pixels, std::uint32_t after) override {
+    void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                    std::span<const RowPiece> pieces) override {
       ++runs;
-      EXPECT_EQ(before + pixels.size() + after, 64u);
+      EXPECT_EQ(width, 64u);
+      EXPECT_TRUE(pieces.empty());
       std::fill_n(image.pixels.begin() + first * 64, std::size_t{count} * 64, colour);
     }
     StillImage image;

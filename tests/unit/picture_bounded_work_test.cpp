@@ -34,12 +34,16 @@ class CountingSink final : public RowSink {
     seen_.assign(height, 0);
     return true;
   }
-  void row(std::uint32_t y, std::span<const Pixel> pixels) override { framedRows(y, 1, 0, 0, pixels, 0); }
-  void framedRows(std::uint32_t first, std::uint32_t count, Pixel, std::uint32_t before,
-                  std::span<const Pixel> pixels, std::uint32_t after) override {
+  void row(std::uint32_t y, std::span<const Pixel> pixels) override {
+    const RowPiece piece{0, pixels};
+    piecedRows(y, 1, static_cast<std::uint32_t>(pixels.size()), 0, {&piece, 1});
+  }
+  void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel,
+                  std::span<const RowPiece> pieces) override {
     ++calls;
-    pixelsGiven += pixels.size();
-    EXPECT_EQ(std::uint64_t{before} + pixels.size() + after, width_) << "row " << first;
+    EXPECT_TRUE(piecesFit(width_, static_cast<std::uint32_t>(seen_.size()), first, count, width, pieces))
+        << "row " << first;
+    for (const RowPiece& piece : pieces) pixelsGiven += piece.pixels.size();
     for (std::uint32_t y = first; y < first + count; ++y) ++seen_.at(y);
   }
   bool everyRowOnce() const {
@@ -140,23 +144,54 @@ TEST(PictureBoundedWork, GifsFoundByFuzzingCostWhatTheirBytesCanEncode) {
   EXPECT_GE(files, 2);
 }
 
-// An animation whose frames cover a few pixels of a large screen hands over
-// those pixels and white runs around them.
-TEST(PictureBoundedWork, AnimationCanvasAroundSmallFrames) {
-  const ByteBuffer bytes = makeGif({4096, 2048, kColours, {solid(100, 50, 2, 2), solid(3000, 2000, 3, 3)}});
+// An animation whose frames cover a few pixels of a large screen holds and
+// hands over those pixels, with white runs around them; frames far apart on
+// the same rows are held and handed over apart, not with the white between.
+TEST(PictureBoundedWork, AnimationCanvasHoldsOnlyWhatFramesDraw) {
+  struct Step {
+    std::uint64_t pixels;  // what the frames have drawn so far
+    std::uint64_t rows;    // the rows they have drawn on
+  };
+  struct Case {
+    const char* name;
+    GifTestFile file;
+    std::vector<Step> steps;  // after create(), then after each advance()
+  };
+  const Case cases[] = {
+      {"two small frames on a 4096 x 2048 screen",
+       {4096, 2048, kColours, {solid(100, 50, 2, 2), solid(3000, 2000, 3, 3)}},
+       {{4, 2}, {13, 5}}},
+      {"two columns at the edges of a 16384 x 2048 screen",
+       {16384, 2048, kColours, {solid(0, 0, 1, 2048), solid(16383, 0, 1, 2048)}},
+       {{2048, 2048}, {4096, 2048}}},
+  };
+  for (const Case& c : cases) {
+    const ByteBuffer bytes = makeGif(c.file);
+    const auto animation = GifAnimation::create(bytes);
+    ASSERT_NE(animation, nullptr) << c.name;
+    for (std::size_t k = 0; k < c.steps.size(); ++k) {
+      if (k > 0) animation->advance();
+      EXPECT_EQ(animation->heldPixels(), c.steps[k].pixels) << c.name << ", step " << k;
+      CountingSink sink;
+      ASSERT_TRUE(animation->drawCanvas(sink)) << c.name << ", step " << k;
+      EXPECT_TRUE(sink.everyRowOnce()) << c.name << ", step " << k;
+      EXPECT_EQ(sink.pixelsGiven, c.steps[k].pixels) << c.name << ", step " << k;
+      // A call for each drawn row, and one for each white stretch around them.
+      EXPECT_LE(sink.calls, 2 * c.steps[k].rows + 1) << c.name << ", step " << k;
+    }
+  }
+}
+
+// A few bytes that claim a screen of 2^25 pixels: the canvas holds what the
+// one small frame draws, not the screen.
+TEST(PictureBoundedWork, AnimationOnAClaimedHugeScreenHoldsItsFrame) {
+  const ByteBuffer bytes = makeGif({1792, 16384, kColours, {solid(5, 7, 2, 2), solid(0, 16383, 1, 1)}});
+  ASSERT_LT(bytes.size(), 100u);
   const auto animation = GifAnimation::create(bytes);
   ASSERT_NE(animation, nullptr);
-  // Each step: the pixels the frames have covered so far, and their rows.
-  const std::pair<std::uint64_t, std::uint64_t> steps[] = {{4, 2}, {13, 5}};
-  for (std::size_t k = 0; k < std::size(steps); ++k) {
-    if (k > 0) animation->advance();
-    CountingSink sink;
-    ASSERT_TRUE(animation->drawCanvas(sink)) << "step " << k;
-    EXPECT_TRUE(sink.everyRowOnce()) << "step " << k;
-    EXPECT_EQ(sink.pixelsGiven, steps[k].first) << "step " << k;
-    // A call for each covered row, and one for each white stretch around them.
-    EXPECT_LE(sink.calls, 2 * steps[k].second + 1) << "step " << k;
-  }
+  EXPECT_EQ(animation->heldPixels(), 4u);
+  animation->advance();
+  EXPECT_EQ(animation->heldPixels(), 5u);
 }
 
 }  // namespace

@@ -120,41 +120,49 @@ TEST(PictureSampleScaler, DropsAndRepeatsByCentre) {
   }
 }
 
-// Rows handed over as runs around a stretch of pixels give exactly what the
-// same rows spelled out give.
+// Rows handed over as pieces of pixels on a colour give exactly what the same
+// rows spelled out give: none, one or several pieces, touching or apart, at
+// either edge or inside.
 template <typename Scaler>
-void expectFramedRowsAsSpelledOut(std::mt19937& random, Size from, Size to) {
-  Scaler framed(to);
+void expectPiecedRowsAsSpelledOut(std::mt19937& random, Size from, Size to) {
+  Scaler pieced(to);
   Scaler spelled(to);
-  ASSERT_TRUE(framed.begin(from.width, from.height));
+  ASSERT_TRUE(pieced.begin(from.width, from.height));
   ASSERT_TRUE(spelled.begin(from.width, from.height));
   const auto width = static_cast<std::uint32_t>(from.width);
   std::uint32_t y = 0;
   while (y < static_cast<std::uint32_t>(from.height)) {
     const std::uint32_t count = std::min<std::uint32_t>(1 + random() % 4, from.height - y);
-    const std::uint32_t before = random() % (width + 1);
-    const std::uint32_t literal = random() % (width - before + 1);
     const Pixel colour = random() & 0xFFFFFF;
-    std::vector<Pixel> pixels(literal);
-    for (Pixel& p : pixels) p = random() & 0xFFFFFF;
-    framed.framedRows(y, count, colour, before, pixels, width - before - literal);
     std::vector<Pixel> row(width, colour);
-    std::copy(pixels.begin(), pixels.end(), row.begin() + before);
+    std::vector<Pixel> pixels(width);
+    for (Pixel& p : pixels) p = random() & 0xFFFFFF;
+    std::vector<RowPiece> pieces;
+    for (std::uint32_t x = 0, n = random() % 4; n > 0 && x < width; --n) {
+      const std::uint32_t left = x + random() % (width - x + 1) / 2;
+      const std::uint32_t length = random() % (width - left + 1);
+      pieces.push_back({left, std::span<const Pixel>(pixels).subspan(left, length)});
+      std::copy_n(pixels.begin() + left, length, row.begin() + left);
+      x = left + length;
+    }
+    pieced.piecedRows(y, count, width, colour, pieces);
     for (std::uint32_t k = 0; k < count; ++k) spelled.row(y + k, row);
     y += count;
   }
-  EXPECT_EQ(framed.take().pixels, spelled.take().pixels) << from.width << "x" << from.height << " to " << to.width
+  EXPECT_EQ(pieced.take().pixels, spelled.take().pixels) << from.width << "x" << from.height << " to " << to.width
                                                          << "x" << to.height;
 }
 
-TEST(PictureScalers, FramedRowsGiveWhatSpelledOutRowsGive) {
+TEST(PictureScalers, PiecedRowsGiveWhatSpelledOutRowsGive) {
   std::mt19937 random(11);
   const std::pair<Size, Size> sizes[] = {
       {{17, 13}, {5, 4}}, {{5, 4}, {17, 13}}, {{300, 200}, {136, 130}}, {{7, 90}, {3, 5}}, {{1, 1}, {4, 2}},
   };
   for (const auto& [from, to] : sizes) {
-    expectFramedRowsAsSpelledOut<AreaScaler>(random, from, to);
-    expectFramedRowsAsSpelledOut<SampleScaler>(random, from, to);
+    for (int round = 0; round < 20; ++round) {
+      expectPiecedRowsAsSpelledOut<AreaScaler>(random, from, to);
+      expectPiecedRowsAsSpelledOut<SampleScaler>(random, from, to);
+    }
   }
 }
 
