@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -171,9 +170,12 @@ int usage() {
 
 int run(int argc, char** argv) {
   if (argc < 2) return usage();
-  std::ifstream in(argv[1], std::ios::binary);
+  std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
   if (!in) return usage();
-  const ByteBuffer bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // One read of the file's size: the benchmarks time this tool as a process.
+  ByteBuffer bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return usage();
   std::string action, out;
   Size box = kProgramBox;
   ScaleMode mode = ScaleMode::AreaAverage;
