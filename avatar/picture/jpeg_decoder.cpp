@@ -12,10 +12,20 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
+#include "avatar/picture/jpeg_coefficient_store.h"
 #include "avatar/picture/picture_limits.h"
 
 namespace moxilo {
 namespace {
+
+// Where the image data ended early: the bytes ran out (the memory source then
+// makes up an end marker), or the data hit a marker where no restart can
+// follow. From there on the library decodes every block of a single-scan
+// Huffman file from zero coefficients.
+struct EndWatch {
+  bool ended = false;
+  JDIMENSION inputRowAtEnd = 0;  // the iMCU row being read at the end
+};
 
 // The library's default error exit ends the process; ours jumps back to the
 // decode call. Warnings are not printed; the one that says the image data has
@@ -24,6 +34,7 @@ struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf escape;
   DecodeStatus status = DecodeStatus::Corrupt;
+  EndWatch watch;
 };
 
 [[noreturn]] void exitOnError(j_common_ptr cinfo) {
@@ -58,19 +69,10 @@ void invertedCmykToPixels(const JSAMPLE* cmyk, Pixel* out, JDIMENSION width) {
   }
 }
 
-// Where the image data ended early: the bytes ran out (the memory source then
-// makes up an end marker), or the data hit a marker where no restart can
-// follow. From there on the library decodes every block of a single-scan
-// Huffman file from zero coefficients.
-struct EndWatch {
-  bool ended = false;
-  JDIMENSION inputRowAtEnd = 0;  // the iMCU row being read at the end
-};
-
 void noteWarning(j_common_ptr cinfo, int level) {
-  auto* watch = static_cast<EndWatch*>(cinfo->client_data);
+  EndWatch* watch = &reinterpret_cast<ErrorManager*>(cinfo->err)->watch;
   const int code = cinfo->err->msg_code;
-  if (level >= 0 || watch == nullptr || watch->ended) return;
+  if (level >= 0 || watch->ended) return;
   auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && decompress->restart_interval == 0)) {
     watch->ended = true;
@@ -88,7 +90,7 @@ struct Decode {
   jpeg_decompress_struct cinfo{};
   ErrorManager errors;
   jpeg_progress_mgr progress{};
-  EndWatch watch;
+  JpegCoefficientStore coefficients;
   Pixel lastColour = 0;
   std::vector<Pixel> row;
   std::vector<JSAMPLE> cmykRow;
@@ -98,6 +100,7 @@ struct Decode {
     errors.pub.error_exit = exitOnError;
     errors.pub.emit_message = noteWarning;
     jpeg_create_decompress(&cinfo);
+    coefficients.install(reinterpret_cast<j_common_ptr>(&cinfo));
   }
   ~Decode() { jpeg_destroy_decompress(&cinfo); }
   Decode(const Decode&) = delete;
@@ -118,7 +121,6 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   d.progress.progress_monitor = limitScans;
   cinfo.progress = &d.progress;
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  cinfo.client_data = &d.watch;
   d.errors.status = DecodeStatus::Corrupt;
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return DecodeStatus::Truncated;
 
@@ -157,7 +159,7 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
       for (Pixel& p : d.row) p &= 0x00FFFFFFu;  // the library fills the X byte with 0xFF
     }
     sink.row(y, d.row);
-    if (!canRunOut || !d.watch.ended || y < (d.watch.inputRowAtEnd + 2) * rowsPerIMcu) continue;
+    if (!canRunOut || !d.errors.watch.ended || y < (d.errors.watch.inputRowAtEnd + 2) * rowsPerIMcu) continue;
     alike = !uniform(d.row) ? 0 : alike > 0 && d.row.front() == d.lastColour ? alike + 1 : 1;
     d.lastColour = d.row.front();
     if (alike >= rowsPerIMcu && y + 1 < cinfo.output_height) {

@@ -12,8 +12,10 @@ namespace moxilo {
 // Each scan of a progressive file is a pass over the whole image, so thousands
 // of tiny scans would cost minutes; real encoders write about ten.
 inline constexpr int kMaxJpegScans = 100;
-// The library's own working memory: the whole-image coefficient buffer of a
-// progressive file is the only large part (about 3 bytes a pixel for 4:2:0).
+// The library's own working memory. The whole-image coefficient buffer of a
+// progressive file (about 3 bytes a pixel for 4:2:0) is held packed, but its
+// unpacked size is still held to this, and so is the packed size: past it a
+// file costs too long a pass per scan.
 inline constexpr long kMaxJpegWorkingMemory = 256L * 1024 * 1024;
 
 // Colour files give their red, green and blue, greyscale files grey pixels, and

@@ -80,7 +80,8 @@ TEST(OpenPicture, EachKindShowsStretchedWhateverItsNameSays) {
     int tolerance;  // JPEG is lossy
   };
   const Case cases[] = {
-      {"quadrants.jpg", "photo.bmp", 12}, {"quadrants.bmp", "photo.jpg", 0},
+      {"quadrants.jpg", "photo.bmp", 12}, {"quadrants-progressive.jpg", "photo.pcx", 12},
+      {"quadrants.bmp", "photo.jpg", 0},
       {"quadrants.gif", "photo.pcx", 0},  {"quadrants.pcx", "photo.gif", 0},
       {"quadrants.ico", "photo.jpg", 0},  {"quadrants.cur", "photo.ico", 0},
   };

@@ -25,7 +25,9 @@ struct JpegRecipe {
   int width = 37;  // odd sizes: partial MCUs on both axes
   int height = 21;
   Colours colours = Colours::YCbCr;
-  std::vector<jpeg_scan_info> scans;  // empty: baseline
+  std::vector<jpeg_scan_info> scans;  // empty: baseline, unless `progressive`
+  bool progressive = false;           // the library's own progressive script
+  bool arithmetic = false;            // arithmetic coding instead of Huffman
 };
 
 // Smooth gradients with a sharp edge, so both the DCT and the upsampling show.
@@ -55,6 +57,8 @@ ByteBuffer encodeJpeg(const JpegRecipe& recipe) {
     cinfo.scan_info = recipe.scans.data();
     cinfo.num_scans = static_cast<int>(recipe.scans.size());
   }
+  if (recipe.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = recipe.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<JSAMPLE> row(static_cast<std::size_t>(recipe.width) * cinfo.input_components);
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -184,6 +188,40 @@ TEST(JpegDecoder, MatchesReferenceDecoders) {
     FullSizeSink sink;
     ASSERT_EQ(decodeJpeg(bytes, sink), DecodeStatus::Ok) << c.name;
     expectClose(sink.image(), want, c.tolerance, c.name);
+  }
+}
+
+// Files of several scans keep every coefficient between their scans; they
+// decode exactly as djpeg decodes them, at full size and scaled, whole or cut
+// short (the library then smooths blocks whose coefficients are still coarse).
+TEST(JpegDecoder, MultiScanFilesMatchDjpeg) {
+  const std::vector<jpeg_scan_info> scanPerComponent = {
+      {1, {0, 0, 0, 0}, 0, 63, 0, 0}, {1, {1, 0, 0, 0}, 0, 63, 0, 0}, {1, {2, 0, 0, 0}, 0, 63, 0, 0}};
+  struct Case {
+    const char* name;
+    JpegRecipe recipe;
+    int keepPercent;  // of the file's bytes
+  };
+  const Case cases[] = {
+      {"progressive", {203, 157, Colours::YCbCr, {}, true}, 100},
+      {"progressive, cut at 60%", {203, 157, Colours::YCbCr, {}, true}, 60},
+      {"progressive, cut at 25%", {203, 157, Colours::YCbCr, {}, true}, 25},
+      {"progressive grey", {203, 157, Colours::Grey, {}, true}, 100},
+      {"progressive arithmetic", {203, 157, Colours::YCbCr, {}, true, true}, 100},
+      {"a sequential scan per component", {203, 157, Colours::YCbCr, scanPerComponent}, 100},
+  };
+  for (const Case& c : cases) {
+    const ByteBuffer whole = encodeJpeg(c.recipe);
+    const ByteBuffer bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * c.keepPercent / 100));
+    const auto path = writeTemp("multi-scan.jpg", bytes);
+    // A 1 x 1 box makes the decoder scale by 1/8.
+    for (const auto& [box, scale] : {std::pair{Size{}, ""}, std::pair{Size{1, 1}, "-scale 1/8 "}}) {
+      const StillImage want = readPnmFrom(std::string("djpeg -pnm ") + scale + "'" + path.string() + "' 2>/dev/null");
+      ASSERT_FALSE(want.pixels.empty()) << c.name << " " << scale;
+      FullSizeSink sink;
+      ASSERT_EQ(decodeJpeg(bytes, sink, box), DecodeStatus::Ok) << c.name << " " << scale;
+      expectClose(sink.image(), want, 0, std::string(c.name) + " " + scale);
+    }
   }
 }
 
