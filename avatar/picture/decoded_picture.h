@@ -63,6 +63,13 @@ class RowSink {
     piecedRows(first, count, static_cast<std::uint32_t>(width), colour, {&piece, 1});
   }
 
+  // One row of pixels as a piece that fills it: row() for a sink whose work
+  // is all in piecedRows().
+  void rowAsPiece(std::uint32_t y, std::span<const Pixel> pixels) {
+    const RowPiece piece{0, pixels};
+    if (pixels.size() <= UINT32_MAX) piecedRows(y, 1, static_cast<std::uint32_t>(pixels.size()), 0, {&piece, 1});
+  }
+
   // Whole rows of one colour.
   void fillRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t width) {
     piecedRows(first, count, width, colour, {});

@@ -30,10 +30,7 @@ bool SampleScaler::begin(std::uint32_t width, std::uint32_t height) {
   return true;
 }
 
-void SampleScaler::row(std::uint32_t y, std::span<const Pixel> pixels) {
-  const RowPiece piece{0, pixels};
-  piecedRows(y, 1, static_cast<std::uint32_t>(pixels.size()), 0, {&piece, 1});
-}
+void SampleScaler::row(std::uint32_t y, std::span<const Pixel> pixels) { rowAsPiece(y, pixels); }
 
 void SampleScaler::piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
                               std::span<const RowPiece> pieces) {

@@ -34,10 +34,7 @@ class CountingSink final : public RowSink {
     seen_.assign(height, 0);
     return true;
   }
-  void row(std::uint32_t y, std::span<const Pixel> pixels) override {
-    const RowPiece piece{0, pixels};
-    piecedRows(y, 1, static_cast<std::uint32_t>(pixels.size()), 0, {&piece, 1});
-  }
+  void row(std::uint32_t y, std::span<const Pixel> pixels) override { rowAsPiece(y, pixels); }
   void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel,
                   std::span<const RowPiece> pieces) override {
     ++calls;
