@@ -139,7 +139,8 @@ constexpr auto kZigzagBits = [] {
 // The count of zig-zag positions up to the last non-zero one.
 unsigned zigzagLength(std::uint64_t nonZero) {
   std::uint64_t zigzag = 0;
-  for (unsigned i = 0; i < 8; ++i) zigzag |= kZigzagBits[i][(nonZero >> (8 * i)) & 0xFF];
+  // Most of a photo's blocks have nothing past their first few coefficients.
+  for (unsigned i = 0; nonZero != 0; ++i, nonZero >>= 8) zigzag |= kZigzagBits[i][nonZero & 0xFF];
   return zigzag == 0 ? 0 : DCTSIZE2 - static_cast<unsigned>(std::countl_zero(zigzag));
 }
 

@@ -47,14 +47,31 @@ struct ErrorManager {
   std::longjmp(errors->escape, 1);
 }
 
-// Called between the library's units of work; input_scan_number counts the
-// scans read so far.
+// The reading of a multi-scan file's scans, watched between the library's
+// units of work: before each iMCU row of a scan is read, the scan's blocks in
+// that row are counted against what the file's bytes allow.
+struct ScanProgress {
+  jpeg_progress_mgr pub{};
+  std::uint64_t blocksRead = 0;
+  std::uint64_t blockAllowance = 0;
+};
+
+[[noreturn]] void refuseOverLimit(j_common_ptr cinfo) {
+  reinterpret_cast<ErrorManager*>(cinfo->err)->status = DecodeStatus::OverLimit;
+  exitOnError(cinfo);
+}
+
+// input_scan_number counts the scans read so far.
 void limitScans(j_common_ptr cinfo) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (decompress->progressive_mode && decompress->input_scan_number > kMaxJpegScans) {
-    reinterpret_cast<ErrorManager*>(cinfo->err)->status = DecodeStatus::OverLimit;
-    exitOnError(cinfo);
+  if (decompress->progressive_mode && decompress->input_scan_number > kMaxJpegScans) refuseOverLimit(cinfo);
+  if (!jpeg_has_multiple_scans(decompress) || jpeg_input_complete(decompress)) return;
+  auto* progress = reinterpret_cast<ScanProgress*>(cinfo->progress);
+  for (int i = 0; i < decompress->comps_in_scan; ++i) {
+    const jpeg_component_info* component = decompress->cur_comp_info[i];
+    progress->blocksRead += std::uint64_t{component->width_in_blocks} * component->v_samp_factor;
   }
+  if (progress->blocksRead > progress->blockAllowance) refuseOverLimit(cinfo);
 }
 
 // Adobe's writers store CMYK inverted (0 is full ink), and so does every CMYK
@@ -89,7 +106,7 @@ bool uniform(std::span<const Pixel> row) {
 struct Decode {
   jpeg_decompress_struct cinfo{};
   ErrorManager errors;
-  jpeg_progress_mgr progress{};
+  ScanProgress progress;
   JpegCoefficientStore coefficients;
   Pixel lastColour = 0;
   std::vector<Pixel> row;
@@ -118,8 +135,9 @@ unsigned scaleFor(std::uint64_t side, std::uint64_t boxSide) {
 DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   cinfo.mem->max_memory_to_use = kMaxJpegWorkingMemory;
-  d.progress.progress_monitor = limitScans;
-  cinfo.progress = &d.progress;
+  d.progress.pub.progress_monitor = limitScans;
+  d.progress.blockAllowance = kJpegScanBlocksAllowed + kJpegScanBlocksPerByte * std::uint64_t{bytes.size()};
+  cinfo.progress = &d.progress.pub;
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   d.errors.status = DecodeStatus::Corrupt;
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return DecodeStatus::Truncated;

@@ -28,6 +28,7 @@ struct JpegRecipe {
   std::vector<jpeg_scan_info> scans;  // empty: baseline, unless `progressive`
   bool progressive = false;           // the library's own progressive script
   bool arithmetic = false;            // arithmetic coding instead of Huffman
+  bool flat = false;                  // one grey everywhere: next to no data
 };
 
 // Smooth gradients with a sharp edge, so both the DCT and the upsampling show.
@@ -65,7 +66,7 @@ ByteBuffer encodeJpeg(const JpegRecipe& recipe) {
     const int y = static_cast<int>(cinfo.next_scanline);
     for (int x = 0; x < recipe.width; ++x) {
       for (int c = 0; c < cinfo.input_components; ++c) {
-        row[static_cast<std::size_t>(x) * cinfo.input_components + c] = sample(x, y, c);
+        row[static_cast<std::size_t>(x) * cinfo.input_components + c] = recipe.flat ? 128 : sample(x, y, c);
       }
     }
     JSAMPROW rows[] = {row.data()};
@@ -330,6 +331,42 @@ TEST(JpegDecoder, ProgressiveScanLimit) {
       EXPECT_EQ(status, DecodeStatus::OverLimit) << scans << " scans";
       EXPECT_EQ(sink.rows(), 0) << scans << " scans";
     }
+  }
+}
+
+// Scans walk every block of their components whatever their data holds: a
+// file of a hundred scans and almost no data that claims a large picture is
+// refused, while real files, even a large one that is all one grey and so
+// holds next to nothing, decode.
+TEST(JpegDecoder, ScansMayWalkOnlyAsManyBlocksAsTheBytesAllow) {
+  const auto claiming = [](ByteBuffer bytes, std::uint16_t width, std::uint16_t height) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+      if (bytes[i] == 0xFF && bytes[i + 1] == 0xC2) {
+        bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+        bytes[i + 6] = static_cast<std::uint8_t>(height & 0xFF);
+        bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+        bytes[i + 8] = static_cast<std::uint8_t>(width & 0xFF);
+        break;
+      }
+    }
+    return bytes;
+  };
+  const ByteBuffer hundredScans = encodeJpeg({16, 16, Colours::YCbCr, progressiveScans(kMaxJpegScans)});
+  struct Case {
+    const char* name;
+    ByteBuffer bytes;
+    DecodeStatus want;
+  };
+  const Case cases[] = {
+      {"100 scans of 16 x 16", hundredScans, DecodeStatus::Ok},
+      {"the same claiming 6000 x 4000", claiming(hundredScans, 6000, 4000), DecodeStatus::OverLimit},
+      {"one grey, 4000 x 3000, progressive", encodeJpeg({4000, 3000, Colours::YCbCr, {}, true, false, true}),
+       DecodeStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    CountingSink sink;
+    EXPECT_EQ(decodeJpeg(c.bytes, sink, {136, 130}), c.want) << c.name << ", " << c.bytes.size() << " bytes";
+    EXPECT_EQ(sink.everyRowOnce(), c.want == DecodeStatus::Ok) << c.name;
   }
 }
 
