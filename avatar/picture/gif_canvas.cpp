@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "avatar/picture/gif_blocks.h"
+
 namespace moxilo {
 namespace {
-
-constexpr Pixel kWhite = 0x00FFFFFF;
 
 // Stretches closer than this are joined into one: holding a little white
 // costs less than keeping and handing over another piece.
@@ -27,7 +27,7 @@ std::span<Pixel> GifCanvas::stretch(std::uint32_t y, std::uint32_t left, std::ui
   Stretch joined;
   joined.left = from == to ? left : std::min(left, from->left);
   const std::uint64_t end = from == to ? right : std::max(right, (to - 1)->end());
-  joined.pixels.assign(end - joined.left, kWhite);
+  joined.pixels.assign(end - joined.left, kGifWhite);
   for (auto s = from; s != to; ++s) {
     std::ranges::copy(s->pixels, joined.pixels.begin() + (s->left - joined.left));
     held_ -= s->pixels.size();
@@ -44,13 +44,13 @@ bool GifCanvas::draw(RowSink& sink) const {
   std::vector<RowPiece> pieces;
   std::uint32_t y = 0;
   for (const auto& [drawnRow, stretches] : rows_) {
-    if (drawnRow > y) sink.fillRows(y, drawnRow - y, kWhite, width);
+    if (drawnRow > y) sink.fillRows(y, drawnRow - y, kGifWhite, width);
     pieces.clear();
     for (const Stretch& s : stretches) pieces.push_back({s.left, s.pixels});
-    sink.piecedRows(drawnRow, 1, width, kWhite, pieces);
+    sink.piecedRows(drawnRow, 1, width, kGifWhite, pieces);
     y = drawnRow + 1;
   }
-  if (y < height) sink.fillRows(y, height - y, kWhite, width);
+  if (y < height) sink.fillRows(y, height - y, kGifWhite, width);
   return true;
 }
 
