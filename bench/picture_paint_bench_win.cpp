@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "avatar/picture/full_size_sink.h"
-#include "avatar/picture/jpeg_decoder.h"
-#include "avatar/picture/picture_view_win.h"
 #include "base/scoped_gdi_win.h"
 #include "base/top_down_dib_win.h"
+#include "picture/full_size_sink.h"
+#include "picture/jpeg/jpeg_decoder.h"
+#include "ui/picture_view_win.h"
 
 using namespace moxilo;
 

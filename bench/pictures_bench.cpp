@@ -25,9 +25,9 @@
 #include <variant>
 #include <vector>
 
-#include "avatar/picture/decoded_picture.h"
-#include "avatar/picture/gif_animation.h"
 #include "bench/bench_support.h"
+#include "picture/decoded_picture.h"
+#include "picture/gif/gif_animation.h"
 
 namespace fs = std::filesystem;
 using namespace moxilo;

@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "avatar/picture/decoded_picture.h"
-#include "avatar/picture/picture_limits.h"
+#include "picture/decoded_picture.h"
+#include "picture/picture_limits.h"
 
 namespace moxilo::fuzz {
 

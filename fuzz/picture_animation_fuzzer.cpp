@@ -1,5 +1,5 @@
-#include "avatar/picture/gif_animation.h"
 #include "fuzz/fuzz_harness.h"
+#include "picture/gif/gif_animation.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Recognition and decodePicture in both scale modes, as the picture box calls it.
-#include "avatar/picture/gif_animation.h"
 #include "fuzz/fuzz_harness.h"
+#include "picture/gif/gif_animation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const moxilo::ByteSpan bytes{data, size};

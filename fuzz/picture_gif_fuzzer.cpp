@@ -1,5 +1,5 @@
-#include "avatar/picture/gif_decoder.h"
 #include "fuzz/fuzz_harness.h"
+#include "picture/gif/gif_decoder.h"
 
 // Any GIF may be decoded as a still image; the classification only has to run
 // without faults.

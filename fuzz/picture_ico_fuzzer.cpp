@@ -1,5 +1,5 @@
-#include "avatar/picture/icon_directory.h"
 #include "fuzz/fuzz_harness.h"
+#include "picture/icon_directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const moxilo::ByteSpan bytes{data, size};

@@ -1,5 +1,5 @@
-#include "avatar/picture/pcx_decoder.h"
 #include "fuzz/fuzz_harness.h"
+#include "picture/pcx_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   moxilo::fuzz::CheckingSink sink;

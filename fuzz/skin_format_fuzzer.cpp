@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "skinh/skin_format.h"
+#include "skin_engine/skin_format.h"
 
 namespace {
 
-using namespace moxilo::skinh;
+using namespace moxilo::skin_engine;
 
 void require(bool condition, const char* what) {
   if (!condition) {

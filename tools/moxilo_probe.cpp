@@ -23,14 +23,15 @@
 #include <variant>
 #include <vector>
 
-#include "avatar/picture/area_scaler.h"
-#include "avatar/picture/decode_still.h"
-#include "avatar/picture/decoded_picture.h"
-#include "avatar/picture/full_size_sink.h"
-#include "avatar/picture/gif_animation.h"
-#include "avatar/picture/icon_directory.h"
-#include "avatar/picture/recognise.h"
-#include "avatar/picture/sample_scaler.h"
+#include "picture/animation.h"
+#include "picture/area_scaler.h"
+#include "picture/decode_still.h"
+#include "picture/decoded_picture.h"
+#include "picture/full_size_sink.h"
+#include "picture/gif/gif_animation.h"
+#include "picture/icon_directory.h"
+#include "picture/recognise.h"
+#include "picture/sample_scaler.h"
 
 namespace moxilo {
 namespace {
@@ -73,8 +74,8 @@ int describe(ByteSpan bytes, PictureKind kind) {
                 icon->bitCount);
     return 0;
   }
-  if (const auto* animation = std::get_if<std::unique_ptr<GifAnimation>>(&picture)) {
-    GifAnimation& a = **animation;
+  if (const auto* animation = std::get_if<std::unique_ptr<Animation>>(&picture)) {
+    Animation& a = **animation;
     std::printf("size: %dx%d\nframes: %d\ndelays ms:", a.size().width, a.size().height, a.frameCount());
     std::printf(" %d", a.currentDelayMs());
     for (int k = 1; k < a.frameCount(); ++k) std::printf(" %d", a.advance());
@@ -95,18 +96,11 @@ int writeFull(ByteSpan bytes, PictureKind kind, const std::string& out) {
   return writeImage(out, sink.image().size, sink.image().pixels) ? 0 : 2;
 }
 
-template <typename Scaler>
-StillImage scaledCanvas(const GifAnimation& animation, Size box) {
-  Scaler scaler(box);
-  return animation.drawCanvas(scaler) ? scaler.take() : StillImage{};
-}
-
 int writeScaled(ByteSpan bytes, Size box, ScaleMode mode, const std::string& out) {
   const DecodedPicture picture = decodePicture(bytes, box, mode);
-  if (const auto* animation = std::get_if<std::unique_ptr<GifAnimation>>(&picture)) {
+  if (const auto* animation = std::get_if<std::unique_ptr<Animation>>(&picture)) {
     // The first frame, as the picture box shows it.
-    const StillImage first = mode == ScaleMode::AreaAverage ? scaledCanvas<AreaScaler>(**animation, box)
-                                                            : scaledCanvas<SampleScaler>(**animation, box);
+    const StillImage first = scaledCanvas(**animation, box, mode);
     if (first.pixels.empty()) return nothing("no box of that size");
     return writeImage(out, first.size, first.pixels) ? 0 : 2;
   }

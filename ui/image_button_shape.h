@@ -4,7 +4,7 @@
 // Platform-free.
 #include <vector>
 
-#include "avatar/picture/decoded_picture.h"
+#include "picture/decoded_picture.h"
 
 namespace moxilo {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "avatar/picture/bmp_decoder.h"
-#include "avatar/picture/full_size_sink.h"
 #include "base/top_down_dib_win.h"
+#include "picture/bmp_decoder.h"
+#include "picture/full_size_sink.h"
 #include "ui/image_button_shape.h"
 
 namespace moxilo {

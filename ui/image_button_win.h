@@ -5,9 +5,9 @@
 // below.
 #include <windows.h>
 
-#include "avatar/picture/decoded_picture.h"
 #include "base/byte_buffer.h"
 #include "base/scoped_gdi_win.h"
+#include "picture/decoded_picture.h"
 #include "ui/window_object_win.h"
 
 namespace moxilo {

@@ -1,6 +1,6 @@
 #include "ui/picture_box_win.h"
 
-#include "avatar/picture/picture_view_win.h"
+#include "ui/picture_view_win.h"
 
 namespace moxilo {
 

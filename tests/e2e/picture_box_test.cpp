@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "ui/picture_box_win.h"
 #include "driver.h"
+#include "ui/picture_box_win.h"
 
 namespace e2e {
 namespace {

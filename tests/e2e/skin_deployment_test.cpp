@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "skin_test_support.h"
 #include "skin/skin_catalogue.h"
 #include "skin/skin_resource_ids.h"
+#include "skin_test_support.h"
 
 namespace e2e {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "avatar/picture/full_size_sink.h"
-#include "avatar/picture/gif_animation.h"
+#include "picture/full_size_sink.h"
+#include "picture/gif/gif_animation.h"
 #include "tests/unit/gif_test_file.h"
 
 namespace moxilo {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "avatar/picture/decoded_picture.h"
+#include "picture/decoded_picture.h"
 
 namespace moxilo::test {
 

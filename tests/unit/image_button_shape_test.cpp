@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "avatar/picture/bmp_decoder.h"
-#include "avatar/picture/full_size_sink.h"
+#include "picture/bmp_decoder.h"
+#include "picture/full_size_sink.h"
 
 namespace moxilo {
 namespace {

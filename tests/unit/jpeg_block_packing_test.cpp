@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "avatar/picture/jpeg_block_packing.h"
+#include "picture/jpeg/jpeg_block_packing.h"
 
 namespace moxilo {
 namespace {

@@ -13,8 +13,8 @@
 
 #include <jpeglib.h>
 
-#include "avatar/picture/full_size_sink.h"
-#include "avatar/picture/jpeg_decoder.h"
+#include "picture/full_size_sink.h"
+#include "picture/jpeg/jpeg_decoder.h"
 
 namespace moxilo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "avatar/picture/bmp_decoder.h"
+#include "picture/bmp_decoder.h"
 #include "tests/unit/picture_test_bytes.h"
 
 namespace moxilo {

@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "avatar/picture/gif_animation.h"
-#include "avatar/picture/gif_decoder.h"
+#include "picture/gif/gif_animation.h"
+#include "picture/gif/gif_decoder.h"
 #include "tests/unit/gif_test_file.h"
 
 namespace moxilo {

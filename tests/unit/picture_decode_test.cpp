@@ -3,8 +3,8 @@
 #include <string_view>
 #include <variant>
 
-#include "avatar/picture/decoded_picture.h"
-#include "avatar/picture/gif_animation.h"
+#include "picture/decoded_picture.h"
+#include "picture/gif/gif_animation.h"
 #include "tests/unit/picture_test_bytes.h"
 
 namespace moxilo {

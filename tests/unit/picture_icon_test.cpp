@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "avatar/picture/icon_directory.h"
+#include "picture/icon_directory.h"
 #include "tests/unit/picture_test_bytes.h"
 
 namespace moxilo {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "avatar/picture/pcx_decoder.h"
+#include "picture/pcx_decoder.h"
 #include "tests/unit/picture_test_bytes.h"
 
 namespace moxilo {

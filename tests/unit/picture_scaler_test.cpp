@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "avatar/picture/area_scaler.h"
-#include "avatar/picture/full_size_sink.h"
-#include "avatar/picture/picture_limits.h"
-#include "avatar/picture/sample_scaler.h"
+#include "picture/area_scaler.h"
+#include "picture/full_size_sink.h"
+#include "picture/picture_limits.h"
+#include "picture/sample_scaler.h"
 
 namespace moxilo {
 namespace {

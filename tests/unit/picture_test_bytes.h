@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "avatar/picture/decoded_picture.h"
-#include "avatar/picture/full_size_sink.h"
+#include "picture/decoded_picture.h"
+#include "picture/full_size_sink.h"
 
 namespace moxilo::testing {
 

@@ -1,4 +1,4 @@
-#include "skinh/skin_format.h"
+#include "skin_engine/skin_format.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-namespace moxilo::skinh {
+namespace moxilo::skin_engine {
 namespace {
 
 ByteBuffer readSkinFile(int number) {
@@ -157,4 +157,4 @@ TEST(SkinFormat, ChecksumIsCrc32) {
 }
 
 }  // namespace
-}  // namespace moxilo::skinh
+}  // namespace moxilo::skin_engine

@@ -9,6 +9,6 @@ cmake --build "$build" --target skin_gallery SkinH_EL
 winpath() { echo "Z:$(realpath "$1" | tr / '\\')"; }
 mkdir -p "$root/docs"
 "$root/tools/wine/run.sh" "$build/wine" "$build/skin_gallery.exe" \
-  "$(winpath "$build/skinh/SkinH_EL.dll")" "$(winpath "$root/resources/skins")" \
+  "$(winpath "$build/skin_engine/SkinH_EL.dll")" "$(winpath "$root/resources/skins")" \
   "$(winpath "$root/docs")\\skins-gallery.png"
 echo "wrote $root/docs/skins-gallery.png"

@@ -3,7 +3,7 @@
 
 Usage: tools/skins/make_skins.py [--check]
   --check  regenerate in memory and fail if a committed file differs.
-The format is described in skinh/README.md.
+The format is described in skin_engine/README.md.
 """
 import pathlib
 import sys

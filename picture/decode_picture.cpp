@@ -1,0 +1,70 @@
+#include <memory>
+
+#include "picture/area_scaler.h"
+#include "picture/bmp_decoder.h"
+#include "picture/decode_still.h"
+#include "picture/decoded_picture.h"
+#include "picture/gif/gif_animation.h"
+#include "picture/gif/gif_decoder.h"
+#include "picture/icon_directory.h"
+#include "picture/jpeg/jpeg_decoder.h"
+#include "picture/pcx_decoder.h"
+#include "picture/recognise.h"
+#include "picture/sample_scaler.h"
+
+namespace moxilo {
+namespace {
+
+template <typename Scaler>
+DecodedPicture decodeScaled(ByteSpan bytes, PictureKind kind, Size box) {
+  Scaler scaler(box);
+  if (decodeStill(bytes, kind, scaler, box) != DecodeStatus::Ok) return {};
+  return scaler.take();
+}
+
+}  // namespace
+
+std::string_view toString(DecodeStatus status) {
+  switch (status) {
+    case DecodeStatus::Ok: return "ok";
+    case DecodeStatus::Truncated: return "truncated";
+    case DecodeStatus::Unsupported: return "unsupported";
+    case DecodeStatus::OverLimit: return "over limit";
+    case DecodeStatus::Corrupt: return "corrupt";
+  }
+  return "?";
+}
+
+DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink, Size box) {
+  switch (kind) {
+    case PictureKind::Bmp: return decodeBmp(bytes, sink);
+    case PictureKind::Jpeg: return decodeJpeg(bytes, sink, box);
+    case PictureKind::Pcx8:
+    case PictureKind::Pcx1: return decodePcx(bytes, sink);
+    case PictureKind::Gif: return isGifStill(bytes) ? decodeGifStill(bytes, sink) : DecodeStatus::Unsupported;
+    case PictureKind::Ico:
+    case PictureKind::Cur:
+    case PictureKind::Png:
+    case PictureKind::WebP: return DecodeStatus::Unsupported;
+  }
+  return DecodeStatus::Unsupported;
+}
+
+DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode) {
+  const std::optional<PictureKind> kind = recognisePicture(bytes);
+  if (!kind) return {};
+  if (*kind == PictureKind::Ico || *kind == PictureKind::Cur) {
+    IconImage icon;
+    if (readIconImage(bytes, icon) != DecodeStatus::Ok) return {};
+    return icon;
+  }
+  if (*kind == PictureKind::Gif && !isGifStill(bytes)) {
+    std::unique_ptr<Animation> animation = GifAnimation::create(bytes);
+    if (!animation) return {};
+    return animation;
+  }
+  if (mode == ScaleMode::AreaAverage) return decodeScaled<AreaScaler>(bytes, *kind, box);
+  return decodeScaled<SampleScaler>(bytes, *kind, box);
+}
+
+}  // namespace moxilo

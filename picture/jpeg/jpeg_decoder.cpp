@@ -1,0 +1,207 @@
+#include "picture/jpeg/jpeg_decoder.h"
+
+#include <algorithm>
+#include <climits>
+#include <csetjmp>
+#include <span>
+#include <cstddef>
+#include <cstdio>  // jpeglib.h uses FILE
+#include <vector>
+
+#include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
+
+#include "picture/jpeg/jpeg_coefficient_store.h"
+#include "picture/picture_limits.h"
+
+namespace moxilo {
+namespace {
+
+// Where the image data ended early: the bytes ran out (the memory source then
+// makes up an end marker), or the data hit a marker where no restart can
+// follow. From there on the library decodes every block of a single-scan
+// Huffman file from zero coefficients.
+struct EndWatch {
+  bool ended = false;
+  JDIMENSION inputRowAtEnd = 0;  // the iMCU row being read at the end
+};
+
+// The library's default error exit ends the process; ours jumps back to the
+// decode call. Warnings are not printed; the one that says the image data has
+// ended is noted.
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf escape;
+  DecodeStatus status = DecodeStatus::Corrupt;
+  EndWatch watch;
+};
+
+[[noreturn]] void exitOnError(j_common_ptr cinfo) {
+  auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+  // Past max_memory_to_use the library asks for a backing store, which it has none of.
+  const int code = errors->pub.msg_code;
+  if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) {
+    errors->status = DecodeStatus::OverLimit;
+  }
+  std::longjmp(errors->escape, 1);
+}
+
+// The reading of a multi-scan file's scans, watched between the library's
+// units of work: before each iMCU row of a scan is read, the scan's blocks in
+// that row are counted against what the file's bytes allow.
+struct ScanProgress {
+  jpeg_progress_mgr pub{};
+  std::uint64_t blocksRead = 0;
+  std::uint64_t blockAllowance = 0;
+};
+
+[[noreturn]] void refuseOverLimit(j_common_ptr cinfo) {
+  reinterpret_cast<ErrorManager*>(cinfo->err)->status = DecodeStatus::OverLimit;
+  exitOnError(cinfo);
+}
+
+// input_scan_number counts the scans read so far.
+void limitScans(j_common_ptr cinfo) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (decompress->progressive_mode && decompress->input_scan_number > kMaxJpegScans) refuseOverLimit(cinfo);
+  if (!jpeg_has_multiple_scans(decompress) || jpeg_input_complete(decompress)) return;
+  auto* progress = reinterpret_cast<ScanProgress*>(cinfo->progress);
+  for (int i = 0; i < decompress->comps_in_scan; ++i) {
+    const jpeg_component_info* component = decompress->cur_comp_info[i];
+    progress->blocksRead += std::uint64_t{component->width_in_blocks} * component->v_samp_factor;
+  }
+  if (progress->blocksRead > progress->blockAllowance) refuseOverLimit(cinfo);
+}
+
+// Adobe's writers store CMYK inverted (0 is full ink), and so does every CMYK
+// JPEG in practice; the library turns YCCK into the same form.
+void invertedCmykToPixels(const JSAMPLE* cmyk, Pixel* out, JDIMENSION width) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
+    const unsigned k = cmyk[3];
+    const unsigned r = (cmyk[0] * k + 127) / 255;
+    const unsigned g = (cmyk[1] * k + 127) / 255;
+    const unsigned b = (cmyk[2] * k + 127) / 255;
+    out[x] = (r << 16) | (g << 8) | b;
+  }
+}
+
+void noteWarning(j_common_ptr cinfo, int level) {
+  EndWatch* watch = &reinterpret_cast<ErrorManager*>(cinfo->err)->watch;
+  const int code = cinfo->err->msg_code;
+  if (level >= 0 || watch->ended) return;
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && decompress->restart_interval == 0)) {
+    watch->ended = true;
+    watch->inputRowAtEnd = decompress->input_iMCU_row;
+  }
+}
+
+bool uniform(std::span<const Pixel> row) {
+  return std::all_of(row.begin(), row.end(), [&](Pixel p) { return p == row.front(); });
+}
+
+// Everything that may be live when the library jumps out of a call: kept out
+// of the frame that calls setjmp so no local is left indeterminate.
+struct Decode {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager errors;
+  ScanProgress progress;
+  JpegCoefficientStore coefficients;
+  Pixel lastColour = 0;
+  std::vector<Pixel> row;
+  std::vector<JSAMPLE> cmykRow;
+
+  Decode() {
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = exitOnError;
+    errors.pub.emit_message = noteWarning;
+    jpeg_create_decompress(&cinfo);
+    coefficients.install(reinterpret_cast<j_common_ptr>(&cinfo));
+  }
+  ~Decode() { jpeg_destroy_decompress(&cinfo); }
+  Decode(const Decode&) = delete;
+  Decode& operator=(const Decode&) = delete;
+};
+
+// The numerator M of the scale M/8: the smallest that keeps `side` at least
+// kJpegDetailPerBox times `boxSide` (the library rounds scaled sides up).
+unsigned scaleFor(std::uint64_t side, std::uint64_t boxSide) {
+  unsigned m = 1;
+  while (m < 8 && (side * m + 7) / 8 < kJpegDetailPerBox * boxSide) ++m;
+  return m;
+}
+
+DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
+  jpeg_decompress_struct& cinfo = d.cinfo;
+  cinfo.mem->max_memory_to_use = kMaxJpegWorkingMemory;
+  d.progress.pub.progress_monitor = limitScans;
+  d.progress.blockAllowance = kJpegScanBlocksAllowed + kJpegScanBlocksPerByte * std::uint64_t{bytes.size()};
+  cinfo.progress = &d.progress.pub;
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  d.errors.status = DecodeStatus::Corrupt;
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return DecodeStatus::Truncated;
+
+  const std::uint32_t width = cinfo.image_width;
+  const std::uint32_t height = cinfo.image_height;
+  if (!withinPictureLimits(width, height)) return DecodeStatus::OverLimit;
+
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  // The library writes 0x00RRGGBB-ordered words straight from its SIMD colour
+  // conversion; greyscale comes out as equal red, green and blue.
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+
+  if (box.width > 0 && box.height > 0) {
+    cinfo.scale_num = std::max(scaleFor(width, static_cast<std::uint64_t>(box.width)),
+                               scaleFor(height, static_cast<std::uint64_t>(box.height)));
+    cinfo.scale_denom = 8;
+  }
+  jpeg_calc_output_dimensions(&cinfo);
+  if (!sink.begin(cinfo.output_width, cinfo.output_height)) return DecodeStatus::OverLimit;
+  jpeg_start_decompress(&cinfo);
+  d.row.resize(cinfo.output_width);
+  if (cmyk) d.cmykRow.resize(std::size_t{cinfo.output_width} * 4);
+  JSAMPROW buffer = cmyk ? d.cmykRow.data() : reinterpret_cast<JSAMPROW>(d.row.data());
+  // Data that ends early: two iMCU rows past the end the rows of a single-scan
+  // Huffman file are all one colour. Once a whole iMCU row of them has come
+  // out alike, the rest of the picture goes to the sink as a run of it.
+  const bool canRunOut = !cinfo.progressive_mode && !cinfo.arith_code && !jpeg_has_multiple_scans(&cinfo);
+  const JDIMENSION rowsPerIMcu = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+  JDIMENSION alike = 0;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const JDIMENSION y = cinfo.output_scanline;
+    if (jpeg_read_scanlines(&cinfo, &buffer, 1) != 1) return DecodeStatus::Truncated;
+    if (cmyk) {
+      invertedCmykToPixels(d.cmykRow.data(), d.row.data(), cinfo.output_width);
+    } else {
+      for (Pixel& p : d.row) p &= 0x00FFFFFFu;  // the library fills the X byte with 0xFF
+    }
+    sink.row(y, d.row);
+    if (!canRunOut || !d.errors.watch.ended || y < (d.errors.watch.inputRowAtEnd + 2) * rowsPerIMcu) continue;
+    alike = !uniform(d.row) ? 0 : alike > 0 && d.row.front() == d.lastColour ? alike + 1 : 1;
+    d.lastColour = d.row.front();
+    if (alike >= rowsPerIMcu && y + 1 < cinfo.output_height) {
+      sink.fillRows(y + 1, cinfo.output_height - y - 1, d.lastColour, cinfo.output_width);
+      jpeg_abort_decompress(&cinfo);
+      return DecodeStatus::Ok;
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  return DecodeStatus::Ok;
+}
+
+DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
+  if (setjmp(d.errors.escape) != 0) return d.errors.status;
+  return run(d, bytes, sink, box);
+}
+
+}  // namespace
+
+DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box) {
+  if (bytes.empty()) return DecodeStatus::Truncated;
+  if (bytes.size() > ULONG_MAX) return DecodeStatus::OverLimit;  // the source takes an unsigned long
+  Decode d;
+  return guardedRun(d, bytes, sink, box);
+}
+
+}  // namespace moxilo

@@ -1,0 +1,15 @@
+#pragma once
+// Painting a decoded picture: the picture view and the animation player share it.
+#include <windows.h>
+
+#include "picture/decoded_picture.h"
+
+namespace moxilo {
+
+Size clientSize(HWND window);
+
+// Copies a top-down 32-bit image onto `size` of the DC from its top-left corner;
+// 1:1 when the image was scaled to that size, as it always is.
+void drawImage(HDC dc, const StillImage& image, Size size);
+
+}  // namespace moxilo
