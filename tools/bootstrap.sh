@@ -10,6 +10,7 @@ packages=(
   wine wine64 xvfb xauth x11-apps locales fonts-wqy-microhei fonts-wine fonts-arphic-uming
   cmake ninja-build nasm dpkg-dev imagemagick g++ clang libclang-rt-14-dev
   googletest libjpeg62-turbo-dev libjpeg-turbo-progs libgif-dev giflib-tools netpbm
+  zlib1g-dev libspng-dev libwebp-dev webp libimage-exiftool-perl
   python3 file
 )
 
@@ -34,10 +35,23 @@ enable_sources() {
   return 1
 }
 
+# Source packages for the Windows builds (and libpng's, for its test pictures),
+# each pinned to a version the mirror holds: the index can name a newer
+# security version whose files the mirror lacks (apt-get source then fails
+# with 404), so the pin is tried first and the newest version after it.
+sources=(
+  libjpeg-turbo=1:2.1.5-2
+  giflib=5.2.1-2.5+deb12u1
+  zlib=1:1.2.13.dfsg-1
+  libspng=0.7.3-3
+  libwebp=1.2.4-0.2+deb12u1
+  libpng1.6=1.6.39-2+deb12u5
+)
+
 cache=${MOXILO_DEPS_CACHE:-/var/cache/moxilo-deps}
 need_sources=0
-for src in libjpeg-turbo giflib; do
-  [ -f "$cache/$src/.ready" ] || need_sources=1
+for pinned in "${sources[@]}"; do
+  [ -f "$cache/${pinned%%=*}/.ready" ] || need_sources=1
 done
 
 updated=0
@@ -82,17 +96,26 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok 
   fi
 fi
 
-# Source packages for the Windows builds, unpacked once into a cache outside git.
-for src in libjpeg-turbo giflib; do
+# The source packages, unpacked once into a cache outside git; .ready holds
+# the version unpacked.
+for pinned in "${sources[@]}"; do
+  src=${pinned%%=*}
   [ -f "$cache/$src/.ready" ] && continue
   [ $updated -eq 1 ] || { as_root apt-get update -qq; updated=1; }
   as_root mkdir -p "$cache"
   work=$(mktemp -d "$cache/.fetch.XXXXXX")
-  ( cd "$work" && apt-get source -qq "$src" >/dev/null 2>&1 )
+  version=
+  for request in "$pinned" "$src"; do
+    if ( cd "$work" && apt-get source -qq "$request" >/dev/null 2>&1 ); then
+      version=$(sed -n 's/^Version: //p' "$work"/*.dsc | head -n 1)
+      break
+    fi
+    find "$work" -mindepth 1 -delete
+  done
   dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$src-*" | head -n 1)
-  [ -n "$dir" ] || { echo "bootstrap: apt-get source $src failed" >&2; exit 1; }
+  [ -n "$dir" ] && [ -n "$version" ] || { echo "bootstrap: apt-get source $src failed" >&2; exit 1; }
   as_root rm -rf "$cache/$src"
   as_root mv "$dir" "$cache/$src"
   as_root rm -rf "$work"
-  as_root touch "$cache/$src/.ready"
+  echo "$version" | as_root tee "$cache/$src/.ready" >/dev/null
 done

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "avatar/picture/recognise.h"
+#include "picture/recognise.h"
 
 namespace moxilo {
 namespace {
@@ -36,6 +36,12 @@ TEST(PictureRecognise, FirstMatchingRowOfTheTable) {
       {"PCX 1-bit version 3", {0x0A, 3, 1, 1, 0, 0}, K::Pcx1},
       {"PCX 1-bit version 5", {0x0A, 5, 1, 1, 0, 0}, std::nullopt},
       {"PCX 4-bit", {0x0A, 5, 1, 4, 0, 0}, std::nullopt},
+      {"PNG", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, K::Png},
+      {"PNG, line ends turned to LF", {0x89, 'P', 'N', 'G', 0x0A, 0x1A, 0x0A, 0}, std::nullopt},
+      {"PNG cut to seven bytes", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A}, std::nullopt},
+      {"WebP", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'}, K::WebP},
+      {"WAVE", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, std::nullopt},
+      {"WebP cut to eleven bytes", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B'}, std::nullopt},
       {"text", {'h', 'e', 'l', 'l', 'o', ' '}, std::nullopt},
       {"five bytes of a BMP", {'B', 'M', 0, 0, 0}, std::nullopt},
       {"empty", {}, std::nullopt},
