@@ -9,3 +9,10 @@ if(WIN32)
   add_test(NAME static.moxilo_pe COMMAND ${PROJECT_SOURCE_DIR}/tools/check_pe.sh
     $<TARGET_FILE:moxilo> ${pe_machine})
 endif()
+
+# Every #include of the production folders follows the layer order; once, in
+# the native build.
+if(NOT WIN32 AND NOT MOXILO_SANITIZE)
+  add_test(NAME static.layering
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/layering_check.py ${PROJECT_SOURCE_DIR})
+endif()
