@@ -7,8 +7,6 @@
 
 namespace moxilo {
 
-inline constexpr char kFatalErrorCaption[] = "错误";
-
 // A text of bounded length; what does not fit is cut off.
 class FixedText {
  public:

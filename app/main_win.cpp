@@ -7,12 +7,11 @@
 #include "app/run_directory.h"
 #include "app/window_design.h"
 #include "app/window_frame_win.h"
+#include "base/double_byte_win.h"
 #include "skin/skin_engine_binding_win.h"
 
 namespace moxilo {
 namespace {
-
-bool systemLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 // The designs are compiled in; reading them checks that they hang together.
 bool readWindowDesigns() { return designIsValid(mainWindowDesign()) && designIsValid(aboutWindowDesign()); }
@@ -44,7 +43,7 @@ int run(HINSTANCE instance) {
 
   // The engine library is written to and loaded from RunDirectory, and a
   // relative name typed in a file dialog is read there.
-  const std::string runDirectory = runDirectoryOf(programPath(), systemLeadByte);
+  const std::string runDirectory = runDirectoryOf(programPath(), isAnsiLeadByte);
   if (!SetCurrentDirectoryA(runDirectory.c_str())) fatalRuntimeError(0, "设置当前目录失败");
 
   // It owns the modal windows, so that they get no taskbar button of their own.

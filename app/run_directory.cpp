@@ -2,8 +2,6 @@
 
 namespace moxilo {
 
-bool isGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
 std::string runDirectoryOf(std::string_view programPath, LeadByteTest isLeadByte) {
   std::size_t cut = std::string_view::npos;
   for (std::size_t i = 0; i < programPath.size(); ++i) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/double_byte.h"
+
 namespace moxilo {
 
 // The buffer the program's full path is read into, terminator included: the
@@ -13,11 +15,6 @@ inline constexpr std::size_t kProgramPathCapacity = 260;
 // Whether a path of `length` bytes fits a buffer of `capacity` bytes together
 // with its terminating zero.
 constexpr bool programPathFits(std::size_t length, std::size_t capacity) { return length + 1 <= capacity; }
-
-using LeadByteTest = bool (*)(unsigned char);
-
-// The lead bytes of GBK (code page 936), whose trail byte may be 0x5C.
-bool isGbkLeadByte(unsigned char byte);
 
 // Everything before the last backslash of `programPath`, the backslash dropped.
 // The path is read as double-byte text: a byte after a lead byte is a trail byte

@@ -1,11 +1,13 @@
 #pragma once
-// Whole-file reading and writing for the Open and Save commands. Paths are text
-// in the system's ANSI code page. Neither reports anything to the user.
+// Whole-file reading for the Open command, beside the writing that the Save
+// command uses. Paths are text in the system's ANSI code page. Neither reports
+// anything to the user.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "base/byte_buffer.h"
+#include "base/whole_file_win.h"
 
 namespace moxilo {
 
@@ -19,13 +21,5 @@ inline constexpr std::uint64_t kMaxReadFileSize = std::uint64_t{256} << 20;
 // a short read keeps what arrived. No value at all for a file larger than
 // kMaxReadFileSize: it is refused unread, and the caller keeps what it has.
 std::optional<ByteBuffer> readWholeFile(const std::string& path);
-
-// Makes the file at `path` hold exactly `bytes`; true when it does. The bytes
-// go to a new file in the same folder, shared with nobody, which replaces the
-// target only once it is wholly written and flushed. So a failure (an empty
-// path, a missing folder, a read-only or locked target, a full disk) leaves an
-// existing file untouched and no partial file behind; GetLastError then gives
-// the system's reason.
-bool writeWholeFile(const std::string& path, ByteSpan bytes);
 
 }  // namespace moxilo

@@ -5,6 +5,7 @@
 #include "avatar/avatar_area_win.h"
 #include "avatar/capture_win.h"
 #include "avatar/file_io_win.h"
+#include "base/error_caption.h"
 #include "ui/file_dialog_win.h"
 #include "ui/picture_box_win.h"
 
@@ -39,7 +40,7 @@ void reportNotSaved(const std::string& path, DWORD error) {
     text += "\r\n";
     text += reason;
   }
-  MessageBoxA(nullptr, text.c_str(), "错误", MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxA(nullptr, text.c_str(), kErrorCaption, MB_ICONERROR | MB_TASKMODAL);
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ bool AeroShadow::render(const SkinTheme& theme, int width, int height, int offse
       double fade = PtInRect(&hole, p) ? 0.0 : 1.0 - distanceTo(caster, x, y) / size;
       fade = std::clamp(fade, 0.0, 1.0);
       const int alpha = static_cast<int>(kShadowPeakAlpha * fade * std::sqrt(fade));
-      row[x] = static_cast<std::uint32_t>(alpha << 24 | (skin.aeroShadow.r * alpha / kOpaqueAlpha) << 16 |
-                                          (skin.aeroShadow.g * alpha / kOpaqueAlpha) << 8 |
-                                          (skin.aeroShadow.b * alpha / kOpaqueAlpha));
+      row[x] = static_cast<std::uint32_t>(alpha << 24 | (skin.aeroShadow.red * alpha / kOpaqueAlpha) << 16 |
+                                          (skin.aeroShadow.green * alpha / kOpaqueAlpha) << 8 |
+                                          (skin.aeroShadow.blue * alpha / kOpaqueAlpha));
     }
   }
   renderedTheme_ = theme.id();
@@ -179,7 +179,7 @@ void AeroShadow::follow(const SkinTheme& theme) {
   if (layered) {
     placeLayered(position);
   } else {
-    placeHalftone(position, toColorRef(theme.skin().aeroShadow));
+    placeHalftone(position, colourRefOf(theme.skin().aeroShadow));
   }
   if (!IsWindowVisible(window_)) {
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,

@@ -45,7 +45,7 @@ void paintPushButton(HDC dc, const RECT& rect, const SkinTheme& theme, const But
   if (length <= 0) return;
   ScopedSelect selectFont(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, toColorRef(look.disabled ? skin.buttonTextDisabled : skin.buttonText));
+  SetTextColor(dc, colourRefOf(look.disabled ? skin.buttonTextDisabled : skin.buttonText));
   RECT measure{0, 0, rect.right - rect.left - 2 * kCaptionMargin, 0};
   DrawTextW(dc, text, length, &measure, DT_CENTER | DT_CALCRECT);
   const int shift = look.pressed ? kPressedShift : 0;
@@ -78,7 +78,7 @@ void paintGroupBox(HDC dc, const RECT& rect, const SkinTheme& theme, bool disabl
   if (label.right > rect.right - kGroupTextIndent) label.right = rect.right - kGroupTextIndent;
   FillRect(dc, &label, theme.faceBrush());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, toColorRef(disabled ? skin.buttonTextDisabled : skin.groupText));
+  SetTextColor(dc, colourRefOf(disabled ? skin.buttonTextDisabled : skin.groupText));
   InflateRect(&label, -kGroupTextGap, 0);
   DrawTextW(dc, text, length, &label, DT_SINGLELINE | DT_LEFT | DT_END_ELLIPSIS);
 }

@@ -19,7 +19,7 @@ int sheenBottomAlpha(int gloss) { return gloss / 4; }
 constexpr int kMinSheenBottom = 2 * kLine;
 
 void frameSolid(HDC dc, const RECT& rect, Rgb colour) {
-  SetDCBrushColor(dc, toColorRef(colour));
+  SetDCBrushColor(dc, colourRefOf(colour));
   FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
@@ -44,7 +44,7 @@ void paintCloseBox(DibCanvas& canvas, const FrameLayout& layout, const Skin& ski
   const int left = box.left + (box.right - box.left - glyph.width) / 2 + shift;
   const int top = box.top + (box.bottom - box.top - glyph.height) / 2 + shift;
   GdiFlush();
-  const std::uint32_t pixel = static_cast<std::uint32_t>(ink.r << 16 | ink.g << 8 | ink.b);
+  const std::uint32_t pixel = pixelOf(ink);
   for (int y = 0; y < glyph.height; ++y) {
     for (int x = 0; x < glyph.width; ++x) {
       const int px = left + x;
@@ -69,11 +69,11 @@ void paintFrame(DibCanvas& canvas, const FrameLayout& layout, const SkinTheme& t
   // The caption gradient runs over the top border too, so the bar reads as one.
   const RECT top{0, 0, width, layout.client.top};
   fillGradient(dc, top, caption);
-  fillSolid(dc, {0, layout.client.top, layout.client.left, height}, toColorRef(border));
-  fillSolid(dc, {layout.client.right, layout.client.top, width, height}, toColorRef(border));
-  fillSolid(dc, {layout.client.left, layout.client.bottom, layout.client.right, height}, toColorRef(border));
+  fillSolid(dc, {0, layout.client.top, layout.client.left, height}, colourRefOf(border));
+  fillSolid(dc, {layout.client.right, layout.client.top, width, height}, colourRefOf(border));
+  fillSolid(dc, {layout.client.left, layout.client.bottom, layout.client.right, height}, colourRefOf(border));
   frameSolid(dc, {0, 0, width, height}, look.active ? skin.frameActive : skin.frameInactive);
-  if (look.active) fillSolid(dc, {kLine, kLine, width - kLine, 2 * kLine}, toColorRef(skin.frameLight));
+  if (look.active) fillSolid(dc, {kLine, kLine, width - kLine, 2 * kLine}, colourRefOf(skin.frameLight));
   // The line around the client area only where the border is wider than its outer line.
   if (layout.client.left > kLine) {
     RECT edge = layout.client;
@@ -94,7 +94,7 @@ void paintFrame(DibCanvas& canvas, const FrameLayout& layout, const SkinTheme& t
   paintCloseBox(canvas, layout, skin, look);
 
   const UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX;
-  const COLORREF ink = toColorRef(look.active ? skin.captionTextActive : skin.captionTextInactive);
+  const COLORREF ink = colourRefOf(look.active ? skin.captionTextActive : skin.captionTextInactive);
   const int length = static_cast<int>(look.title.size());
   if (look.aero) {
     drawGlowingText(canvas, look.title.c_str(), length, layout.title, format, theme.captionFont(), ink,

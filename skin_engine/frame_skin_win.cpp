@@ -199,8 +199,8 @@ Handled FrameSkin::onCtlColorDialog(const SkinTheme& theme) {
 // Only in dialogs: the program's own windows colour their controls themselves.
 Handled FrameSkin::onCtlColorStatic(HDC dc, HWND control, const SkinTheme& theme) {
   if (!dialog_ || !isDialogChildForBackground(control)) return kNotHandled;
-  SetBkColor(dc, toColorRef(theme.skin().face));
-  SetTextColor(dc, toColorRef(theme.skin().text));
+  SetBkColor(dc, colourRefOf(theme.skin().face));
+  SetTextColor(dc, colourRefOf(theme.skin().text));
   return reinterpret_cast<LRESULT>(theme.faceBrush());
 }
 

@@ -14,8 +14,8 @@ namespace {
 constexpr int kColour16Shift = 8;
 
 TRIVERTEX vertex(LONG x, LONG y, Rgb c) {
-  return {x, y, static_cast<COLOR16>(c.r << kColour16Shift), static_cast<COLOR16>(c.g << kColour16Shift),
-          static_cast<COLOR16>(c.b << kColour16Shift), 0};
+  return {x, y, static_cast<COLOR16>(c.red << kColour16Shift), static_cast<COLOR16>(c.green << kColour16Shift),
+          static_cast<COLOR16>(c.blue << kColour16Shift), 0};
 }
 
 constexpr int kGlowRadius = 3;
@@ -46,9 +46,9 @@ void boxBlur(std::vector<int>& values, int width, int height, bool rows) {
 
 std::uint32_t blendPixel(std::uint32_t pixel, Rgb colour, int alpha) {
   const int inverse = kOpaqueAlpha - alpha;
-  const int b = (static_cast<int>(pixel & 0xFF) * inverse + colour.b * alpha) / kOpaqueAlpha;
-  const int g = (static_cast<int>((pixel >> 8) & 0xFF) * inverse + colour.g * alpha) / kOpaqueAlpha;
-  const int r = (static_cast<int>((pixel >> 16) & 0xFF) * inverse + colour.r * alpha) / kOpaqueAlpha;
+  const int b = (static_cast<int>(pixel & 0xFF) * inverse + colour.blue * alpha) / kOpaqueAlpha;
+  const int g = (static_cast<int>((pixel >> 8) & 0xFF) * inverse + colour.green * alpha) / kOpaqueAlpha;
+  const int r = (static_cast<int>((pixel >> 16) & 0xFF) * inverse + colour.red * alpha) / kOpaqueAlpha;
   return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
 }
 

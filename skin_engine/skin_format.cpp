@@ -115,8 +115,7 @@ std::optional<Rgb> parseColour(std::string_view s) {
   if (s.size() != 1 + kColourDigits || s[0] != '#') return std::nullopt;
   auto value = parseHex(s.substr(1), kColourDigits);
   if (!value) return std::nullopt;
-  return Rgb{static_cast<std::uint8_t>(*value >> 16), static_cast<std::uint8_t>(*value >> 8),
-             static_cast<std::uint8_t>(*value)};
+  return rgbOf(*value);
 }
 
 bool parseValue(std::string_view value, std::string& out) {

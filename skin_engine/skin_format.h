@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/byte_buffer.h"
+#include "base/rgb.h"
 
 namespace moxilo::skin_engine {
 
@@ -23,11 +24,6 @@ inline constexpr int kMaxButtonRadius = 8;
 inline constexpr int kMaxAeroGloss = 255;  // an alpha: fully opaque
 inline constexpr int kMinShadowSize = 2;
 inline constexpr int kMaxShadowSize = 16;
-
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
 
 // Colours spaced evenly from top to bottom.
 struct Gradient {

@@ -32,10 +32,10 @@ HFONT createCaptionFont() {
 SkinTheme::SkinTheme(Skin skin)
     : skin_(std::move(skin)),
       id_(nextThemeId++),
-      faceBrush_(CreateSolidBrush(toColorRef(skin_.face))),
-      buttonBorderPen_(CreatePen(PS_SOLID, 1, toColorRef(skin_.buttonBorder))),
-      buttonFocusPen_(CreatePen(PS_SOLID, 1, toColorRef(skin_.buttonFocus))),
-      groupBorderPen_(CreatePen(PS_SOLID, 1, toColorRef(skin_.groupBorder))),
+      faceBrush_(CreateSolidBrush(colourRefOf(skin_.face))),
+      buttonBorderPen_(CreatePen(PS_SOLID, 1, colourRefOf(skin_.buttonBorder))),
+      buttonFocusPen_(CreatePen(PS_SOLID, 1, colourRefOf(skin_.buttonFocus))),
+      groupBorderPen_(CreatePen(PS_SOLID, 1, colourRefOf(skin_.groupBorder))),
       captionFont_(createCaptionFont()) {}
 
 }  // namespace moxilo::skin_engine

@@ -5,14 +5,13 @@
 
 #include <memory>
 
+#include "base/colour_win.h"
 #include "base/scoped_gdi_win.h"
 #include "skin_engine/skin_format.h"
 
 namespace moxilo::skin_engine {
 
 using ScopedPen = ScopedGdiObject<HPEN>;
-
-inline COLORREF toColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 class SkinTheme {
  public:

@@ -4,16 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/rgb.h"
 #include "ui/file_dialog_settings.h"
 
 namespace moxilo {
-
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend constexpr bool operator==(Rgb, Rgb) = default;
-};
 
 // No colour of its own: the system's button-face colour.
 inline constexpr std::optional<Rgb> kDefaultColour = std::nullopt;

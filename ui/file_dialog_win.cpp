@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/double_byte_win.h"
 #include "ui/file_filter.h"
 
 namespace moxilo {
@@ -13,8 +14,6 @@ namespace {
 constexpr std::size_t kPathBufferSize = MAX_PATH;
 
 constexpr int kLastDialogKind = 3;
-
-bool isAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != 0; }
 
 // Copies `path` into the buffer, cut so that it fits with its terminator and
 // never in the middle of a double-byte character.

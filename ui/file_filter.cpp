@@ -10,7 +10,7 @@ bool isTrailingSpace(char c) {
 
 }  // namespace
 
-std::string buildFilterList(std::string_view fileFilter, bool (*isLeadByte)(unsigned char)) {
+std::string buildFilterList(std::string_view fileFilter, LeadByteTest isLeadByte) {
   std::size_t end = fileFilter.size();
   while (end > 0 && isTrailingSpace(fileFilter[end - 1])) --end;
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/colour_win.h"
 #include "base/top_down_dib_win.h"
 #include "picture/bmp_decoder.h"
 #include "picture/full_size_sink.h"
@@ -14,13 +15,6 @@ struct CreateParams {
   ByteSpan picture;
   Pixel transparent;
 };
-
-Pixel pixelOf(COLORREF colour) {
-  return static_cast<Pixel>(GetRValue(colour)) << 16 | static_cast<Pixel>(GetGValue(colour)) << 8 |
-         GetBValue(colour);
-}
-
-COLORREF colourOf(Pixel pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
 
 }  // namespace
 
@@ -119,7 +113,7 @@ void ImageButton::rebuildShape() const {
   Pixel key = transparent_;
   {
     ScopedWindowDC dc(window());
-    if (dc) key = pixelOf(GetNearestColor(dc.get(), colourOf(transparent_)));
+    if (dc) key = pixelOf(rgbOfColourRef(GetNearestColor(dc.get(), colourRefOf(rgbOf(transparent_)))));
   }
   const std::vector<ShapeRun> runs = shapeRuns(picture_, key);
   std::vector<char> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));

@@ -2,6 +2,7 @@
 // controls.
 #include "ui/window_builder_win.h"
 
+#include "base/colour_win.h"
 #include "base/embedded_resource_win.h"
 #include "ui/image_button_win.h"
 #include "ui/label_win.h"
@@ -22,12 +23,6 @@ bool registerControlClasses(HINSTANCE instance) {
 }
 
 HFONT defaultGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
-
-COLORREF colourOf(Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
-
-Pixel pixelOf(Rgb rgb) {
-  return static_cast<Pixel>(rgb.red) << 16 | static_cast<Pixel>(rgb.green) << 8 | rgb.blue;
-}
 
 DWORD windowStyle(const WindowSettings& settings) {
   // Fixed single border: a caption and a thin frame that cannot be dragged.
@@ -88,8 +83,8 @@ HBRUSH BuiltControls::colour(HWND control, HDC dc) const {
   const int id = idOf(control);
   if (id == 0 || !controls_[static_cast<std::size_t>(id - 1)].background) return nullptr;
   const ControlDesign& design = designs_[static_cast<std::size_t>(id - 1)];
-  SetTextColor(dc, colourOf(design.textColor.value_or(Rgb{})));
-  SetBkColor(dc, colourOf(*design.backgroundColor));
+  SetTextColor(dc, colourRefOf(design.textColor.value_or(Rgb{})));
+  SetBkColor(dc, colourRefOf(*design.backgroundColor));
   return controls_[static_cast<std::size_t>(id - 1)].background.get();
 }
 
@@ -146,7 +141,7 @@ bool BuiltControls::create(HWND window, int id) {
   if (takesFont(design.kind)) {
     SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(design)), FALSE);
   }
-  if (design.backgroundColor) control.background.reset(CreateSolidBrush(colourOf(*design.backgroundColor)));
+  if (design.backgroundColor) control.background.reset(CreateSolidBrush(colourRefOf(*design.backgroundColor)));
   if (design.kind == ControlKind::EditBox) {
     SendMessageA(control.window, EM_SETLIMITTEXT, 0, 0);  // the system's maximum
     SendMessageA(control.window, EM_SETSEL, 0, 0);

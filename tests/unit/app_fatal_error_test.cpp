@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/error_caption.h"
+
 namespace moxilo {
 namespace {
 
@@ -32,7 +34,7 @@ TEST(FatalErrorText, StackErrorTextIsExactGbk) {
 }
 
 TEST(FatalErrorText, CaptionAndStartFailureAreExactGbk) {
-  EXPECT_EQ(hex(kFatalErrorCaption), "B4 ED CE F3");
+  EXPECT_EQ(hex(kErrorCaption), "B4 ED CE F3");
   EXPECT_EQ(hex(fatalErrorText(0, "载入启动窗口失败").view()),
             "D4 CB D0 D0 CA B1 B3 F6 B4 ED 21 0D 0A 0D 0A "
             "B4 ED CE F3 D0 C5 CF A2 A3 BA D4 D8 C8 EB C6 F4 B6 AF B4 B0 BF DA CA A7 B0 DC 0D 0A");
