@@ -22,7 +22,7 @@ constexpr auto kText = joinLiterals(
 constexpr Rgb kWhite{255, 255, 255};
 
 const ControlDesign kControls[] = {
-    {.name = "编辑框1", .kind = ControlKind::EditBox, .parent = kWindowItself, .left = 0, .top = 0,
+    {.kind = ControlKind::EditBox, .parent = kWindowItself, .left = 0, .top = 0,
      .width = 288, .height = 128, .visible = true, .enabled = true, .tabStop = true,
      .text = kText.data(), .backgroundColor = kWhite, .border = true,
      .edit = {.multiLine = true, .readOnly = false, .hideSelection = true, .wrap = true,
@@ -31,18 +31,14 @@ const ControlDesign kControls[] = {
 
 constexpr EventBinding kBindings[] = {
     {kWindowItself, Event::Created, Command::ApplySkin13},
-    {about_window::text, Event::TextChanged, Command::Nothing},
 };
 
 const WindowDesign kDesign{
-    .name = "AboutWindow",
     .settings =
         {
             .title = "关于作者  by：Tavren",
             .width = 291,
             .height = 157,
-            .startPosition = StartPosition::Centred,
-            .borderStyle = BorderStyle::FixedSingle,
             .controlBox = true,
             .minimizeButton = false,
             .maximizeButton = false,

@@ -38,8 +38,6 @@ LRESULT OpenWindowRecord::onCommand(WPARAM wParam, HWND control) {
   if (id == 0) return defaultHandling(WM_COMMAND, wParam, reinterpret_cast<LPARAM>(control));
   if (HIWORD(wParam) == BN_CLICKED && design.control(id).kind == ControlKind::Button) {
     raiseEvent(*this, id, Event::Clicked);
-  } else if (HIWORD(wParam) == EN_CHANGE) {
-    raiseEvent(*this, id, Event::TextChanged);
   }
   return 0;
 }

@@ -14,7 +14,7 @@ bool designIsValid(const WindowDesign& design) {
   if (settings.title == nullptr || settings.width <= 0 || settings.height <= 0) return false;
   for (int id = 1; design.hasControl(id); ++id) {
     const ControlDesign& control = design.control(id);
-    if (control.name == nullptr || control.text == nullptr) return false;
+    if (control.text == nullptr) return false;
     if (control.width < 0 || control.height < 0) return false;
     if (control.parent != kWindowItself) {
       if (control.parent <= id || !design.hasControl(control.parent)) return false;

@@ -3,13 +3,12 @@
 // controls in design order (ui/control_design.h) and its event bindings.
 // Platform-free data; the one builder in ui/ turns it into native windows.
 #include <span>
-#include <string_view>
 
 #include "ui/control_design.h"
 
 namespace moxilo {
 
-enum class Event { Created, Clicked, Feedback, TextChanged };
+enum class Event { Created, Clicked };
 
 // What an event runs; the Windows side maps each to its operation.
 enum class Command {
@@ -32,7 +31,6 @@ struct EventBinding {
 };
 
 struct WindowDesign {
-  std::string_view name;
   WindowSettings settings;
   std::span<const ControlDesign> controls;
   std::span<const EventBinding> bindings;

@@ -13,10 +13,9 @@ namespace moxilo {
 void openPicture(AvatarArea& area) {
   if (!area.fileDialog || !area.pictureBox) return;
   FileDialog& dialog = *area.fileDialog;
-  dialog.setDialogKind(FileDialog::kOpenFile);
   // A cancelled dialog still goes on: the last confirmed path, if any, is read
   // again in its present state, and no path gives an empty picture.
-  dialog.show();
+  dialog.showOpen();
   std::optional<ByteBuffer> bytes = readWholeFile(dialog.selectedPath());
   // A file too big to be a picture is refused unread: the box keeps its picture.
   if (bytes) area.pictureBox->setPictureBytes(std::move(*bytes));

@@ -52,10 +52,9 @@ void saveAvatar(AvatarArea& area) {
     return;
   }
   FileDialog& dialog = *area.fileDialog;
-  dialog.setDialogKind(FileDialog::kSaveFile);
   // After a cancel the remembered path is the last one confirmed, most often
   // the picture the user opened: never write the avatar over it.
-  if (!dialog.show()) return;
+  if (!dialog.showSave()) return;
 
   // Repaint the box and the Badge where the dialog lay, so that the capture
   // holds the avatar and nothing of the dialog.

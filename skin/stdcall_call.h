@@ -11,8 +11,6 @@ namespace moxilo {
 
 using EntryAddress = void (*)();
 
-inline constexpr std::size_t kMaxEntryArguments = 6;
-
 // Calls `entry` with `count` pointer-sized arguments (`args[0]` first) and
 // returns false when the entry left the stack unbalanced. count <= 6.
 bool callEntryBalanced(EntryAddress entry, const std::uintptr_t* args, std::size_t count);

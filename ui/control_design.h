@@ -21,15 +21,11 @@ struct FontDesign {
   FontQuality quality;
 };
 
-enum class StartPosition { Centred };
-enum class BorderStyle { FixedSingle };
-
+// Every window opens centred on the screen, with a fixed single border.
 struct WindowSettings {
   const char* title;
   int width;  // outer size, frame and title bar included
   int height;
-  StartPosition startPosition;
-  BorderStyle borderStyle;
   bool controlBox;
   bool minimizeButton;
   bool maximizeButton;
@@ -59,7 +55,6 @@ inline constexpr int kWindowItself = 0;
 
 // A control's id is its 1-based number in design order.
 struct ControlDesign {
-  const char* name;
   ControlKind kind;
   int parent;  // kWindowItself or the id of a container control
   int left;

@@ -13,8 +13,6 @@ namespace {
 // The path buffer of the dialog, terminator included.
 constexpr std::size_t kPathBufferSize = MAX_PATH;
 
-constexpr int kLastDialogKind = 3;
-
 // Copies `path` into the buffer, cut so that it fits with its terminator and
 // never in the middle of a double-byte character.
 void putInitialName(const std::string& path, char (&buffer)[kPathBufferSize]) {
@@ -33,28 +31,25 @@ const char* orNull(const std::string& text) { return text.empty() ? nullptr : te
 }  // namespace
 
 FileDialog::FileDialog(HWND owner, const FileDialogSettings& settings) : owner_(owner), settings_(settings) {
-  setDialogKind(settings.dialogKind);
   settings_.initialFilter = std::max(settings.initialFilter, 0);
 }
-
-void FileDialog::setDialogKind(int kind) { settings_.dialogKind = std::clamp(kind, 0, kLastDialogKind); }
 
 DWORD FileDialog::flags() const {
   DWORD flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING;
   if (settings_.fileMustExist) flags |= OFN_FILEMUSTEXIST;
   if (settings_.promptOverwrite) flags |= OFN_OVERWRITEPROMPT;
   if (settings_.pathMustExist) flags |= OFN_PATHMUSTEXIST;
-  if (settings_.promptCreate) flags |= OFN_CREATEPROMPT;
-  if (settings_.keepDirectory) flags |= OFN_NOCHANGEDIR;
   return flags;
 }
 
-bool FileDialog::show() {
-  if (settings_.dialogKind != kOpenFile && settings_.dialogKind != kSaveFile) return false;
+bool FileDialog::showOpen() { return show(Kind::Open); }
 
+bool FileDialog::showSave() { return show(Kind::Save); }
+
+bool FileDialog::show(Kind kind) {
   const std::string filterList = buildFilterList(settings_.fileFilter, isAnsiLeadByte);
   char path[kPathBufferSize];
-  putInitialName(settings_.selectedPath, path);
+  putInitialName(selectedPath_, path);
 
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -64,15 +59,12 @@ bool FileDialog::show() {
   dialog.nFilterIndex = filterList.empty() ? 0 : static_cast<DWORD>(settings_.initialFilter) + 1;
   dialog.lpstrFile = path;
   dialog.nMaxFile = kPathBufferSize;
-  dialog.lpstrTitle = orNull(settings_.dialogTitle);
-  dialog.lpstrInitialDir = orNull(settings_.initialDirectory);
-  dialog.lpstrDefExt = orNull(settings_.defaultExtension);
   dialog.Flags = flags();
 
   const BOOL confirmed =
-      settings_.dialogKind == kOpenFile ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog);
+      kind == Kind::Open ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog);
   if (!confirmed) return false;
-  settings_.selectedPath = path;
+  selectedPath_ = path;
   return true;
 }
 

@@ -13,24 +13,25 @@ namespace moxilo {
 
 class FileDialog {
  public:
-  enum Kind { kOpenFile = 0, kSaveFile = 1 };
-
   // `owner` is the window the dialog is modal over.
   FileDialog(HWND owner, const FileDialogSettings& settings);
 
-  void setDialogKind(int kind);  // clamped to 0..3; 2 and 3 show nothing
-  std::string selectedPath() const { return settings_.selectedPath; }
+  std::string selectedPath() const { return selectedPath_; }
 
-  // Shows the system's open-file (kind 0) or save-file (kind 1) dialog, modal
-  // over the owner, starting at selectedPath. True when the user confirmed a
-  // file; only then does selectedPath change, to the full path returned.
-  bool show();
+  // Show the system's open-file or save-file dialog, modal over the owner,
+  // starting at selectedPath. True when the user confirmed a file; only then
+  // does selectedPath change, to the full path returned.
+  bool showOpen();
+  bool showSave();
 
  private:
+  enum class Kind { Open, Save };
+  bool show(Kind kind);
   DWORD flags() const;
 
   HWND owner_;
   FileDialogSettings settings_;
+  std::string selectedPath_;
 };
 
 }  // namespace moxilo

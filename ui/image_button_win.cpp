@@ -39,42 +39,9 @@ LRESULT ImageButton::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       rebuildShape();
       return 0;
-    case WM_MOUSEMOVE:
-      onMouseMove();
-      return 0;
-    case WM_MOUSELEAVE:
-      setState(false, pressed_);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      onButtonDown();
-      return 0;
-    case WM_LBUTTONUP:
-      onButtonUp();
-      return 0;
-    case WM_CAPTURECHANGED:
-      setState(hover_, false);
-      return 0;
     default:
       return defaultHandling(message, wParam, lParam);
   }
-}
-
-void ImageButton::onMouseMove() {
-  if (hover_) return;
-  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window(), 0};
-  TrackMouseEvent(&track);
-  setState(true, pressed_);
-}
-
-void ImageButton::onButtonDown() {
-  SetCapture(window());
-  setState(hover_, true);
-}
-
-void ImageButton::onButtonUp() {
-  if (GetCapture() == window()) ReleaseCapture();
-  setState(hover_, false);
 }
 
 // A top-down 32-bit DIB section holding the decoded picture.
@@ -132,16 +99,6 @@ void ImageButton::rebuildShape() const {
   if (!shape) return;
   // The window owns the region from here on.
   if (SetWindowRgn(window(), shape.get(), TRUE)) shape.release();
-}
-
-// Hover, pressed and released each rebuild the shape and repaint. Every
-// state shows the one picture, since only the normal picture is set.
-void ImageButton::setState(bool hover, bool pressed) {
-  if (hover == hover_ && pressed == pressed_) return;
-  hover_ = hover;
-  pressed_ = pressed;
-  rebuildShape();
-  InvalidateRect(window(), nullptr, FALSE);
 }
 
 }  // namespace moxilo

@@ -31,16 +31,10 @@ class ImageButton : public WindowObject<ImageButton> {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   ScopedBitmap makeBitmap() const;
   void rebuildShape() const;
-  void setState(bool hover, bool pressed);
-  void onMouseMove();
-  void onButtonDown();
-  void onButtonUp();
 
   Pixel transparent_ = 0;
   StillImage picture_;
   ScopedBitmap bitmap_;
-  bool hover_ = false;
-  bool pressed_ = false;
 };
 
 }  // namespace moxilo

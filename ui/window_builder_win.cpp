@@ -18,7 +18,7 @@ constexpr int kSmallIconSize = 16;
 
 bool registerControlClasses(HINSTANCE instance) {
   static const bool registered = Label::registerClass(instance) && PictureBox::registerClass(instance) &&
-                                 ImageButton::registerClass(instance, CS_DBLCLKS);
+                                 ImageButton::registerClass(instance);
   return registered;
 }
 

@@ -16,28 +16,41 @@ TEST(WindowDesigns, BothDesignsAreValid) {
   EXPECT_TRUE(designIsValid(aboutWindowDesign()));
 }
 
-// The commands and the end-to-end driver find controls by these ids.
+// The commands and the end-to-end driver find controls by these ids: each
+// names the control of its kind and text.
 TEST(WindowDesigns, RoleIdsNameTheirDesignControls) {
   using namespace main_window;
   const struct {
     int id;
-    const char* name;
+    ControlKind kind;
+    std::string textStart;
   } roles[] = {
-      {userGroupLabel, "标签2"}, {downloadLabel, "标签1"}, {contact, "按钮7"},       {nudgeDown, "按钮6"},
-      {nudgeUp, "按钮5"},        {nudgeLeft, "按钮4"},     {nudgeRight, "按钮3"},    {badge, "图形按钮1"},
-      {fileDialog, "通用对话框1"}, {save, "按钮2"},       {open, "按钮1"},          {pictureBox, "图片框1"},
-      {avatarArea, "分组框1"},
+      {userGroupLabel, ControlKind::Label, "  软件交流群:"},
+      {downloadLabel, ControlKind::Label, "全部软件:"},
+      {contact, ControlKind::Button, "联\r\n\r\n系"},
+      {nudgeDown, ControlKind::Button, "下边点"},
+      {nudgeUp, ControlKind::Button, "上边点"},
+      {nudgeLeft, ControlKind::Button, "左边点"},
+      {nudgeRight, ControlKind::Button, "右边点"},
+      {badge, ControlKind::ImageButton, ""},
+      {fileDialog, ControlKind::FileDialog, ""},
+      {save, ControlKind::Button, "保存(&V)"},
+      {open, ControlKind::Button, "打开(&D)"},
+      {pictureBox, ControlKind::PictureBox, ""},
+      {avatarArea, ControlKind::GroupBox, "头像区"},
   };
   const WindowDesign& design = mainWindowDesign();
   ASSERT_EQ(design.controls.size(), std::size(roles));
   std::set<int> seen;
   for (const auto& role : roles) {
-    ASSERT_TRUE(design.hasControl(role.id)) << role.name;
-    EXPECT_EQ(std::string(design.control(role.id).name), role.name) << "id " << role.id;
+    ASSERT_TRUE(design.hasControl(role.id)) << "id " << role.id;
+    const ControlDesign& control = design.control(role.id);
+    EXPECT_EQ(control.kind, role.kind) << "id " << role.id;
+    EXPECT_EQ(std::string(control.text).substr(0, role.textStart.size()), role.textStart) << "id " << role.id;
     EXPECT_TRUE(seen.insert(role.id).second) << "duplicate id " << role.id;
   }
   ASSERT_EQ(aboutWindowDesign().controls.size(), 1u);
-  EXPECT_EQ(std::string(aboutWindowDesign().control(about_window::text).name), "编辑框1");
+  EXPECT_EQ(aboutWindowDesign().control(about_window::text).kind, ControlKind::EditBox);
 }
 
 TEST(WindowDesigns, ContainersOfTheAvatarArea) {
@@ -104,16 +117,15 @@ TEST(WindowDesigns, WiringTable) {
 }
 
 TEST(WindowDesigns, BrokenTablesAreRefused) {
-  const ControlDesign box{.name = "图片框1", .kind = ControlKind::PictureBox, .parent = kWindowItself,
+  const ControlDesign box{.kind = ControlKind::PictureBox, .parent = kWindowItself,
                           .left = 0, .top = 0, .width = 10, .height = 10, .visible = true,
                           .enabled = true, .tabStop = false, .text = ""};
   ControlDesign child = box;
-  child.name = "按钮1";
   child.kind = ControlKind::Button;
 
   const auto check = [&](const ControlDesign (&controls)[2], int bindingControl) {
     const EventBinding bindings[] = {{bindingControl, Event::Clicked, Command::Nothing}};
-    WindowDesign design{"Test", mainWindowDesign().settings, controls, bindings};
+    WindowDesign design{mainWindowDesign().settings, controls, bindings};
     return designIsValid(design);
   };
   ControlDesign laterParent = child;
