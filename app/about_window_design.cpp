@@ -22,8 +22,8 @@ constexpr auto kText = joinLiterals(
 constexpr Rgb kWhite{255, 255, 255};
 
 const ControlDesign kControls[] = {
-    {.kind = ControlKind::EditBox, .parent = kWindowItself, .left = 0, .top = 0,
-     .width = 288, .height = 128, .visible = true, .enabled = true, .tabStop = true,
+    {.id = about_window::text, .kind = ControlKind::EditBox, .parent = kWindowItself, .zOrder = 1,
+     .left = 0, .top = 0, .width = 288, .height = 128, .visible = true, .enabled = true, .tabOrder = 1,
      .text = kText.data(), .backgroundColor = kWhite, .border = true,
      .edit = {.multiLine = true, .readOnly = false, .hideSelection = true, .wrap = true,
               .scrollBars = false}},

@@ -12,10 +12,13 @@ bool takesMnemonics(ControlKind kind) { return kind == ControlKind::Button; }
 }  // namespace
 
 std::vector<int> tabOrder(const WindowDesign& design) {
-  std::vector<int> order;
-  for (int id = static_cast<int>(design.controls.size()); id >= 1; --id) {
-    if (design.control(id).tabStop) order.push_back(id);
+  std::vector<const ControlDesign*> stops;
+  for (const ControlDesign& control : design.controls) {
+    if (control.tabOrder != kNoPlace) stops.push_back(&control);
   }
+  std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
+  std::vector<int> order;
+  for (const ControlDesign* control : stops) order.push_back(control->id);
   return order;
 }
 
@@ -53,11 +56,10 @@ char mnemonicOf(std::string_view text) {
 
 int mnemonicTarget(const WindowDesign& design, char character, const ControlAvailable& available) {
   if (character == 0) return 0;
-  for (int id = 1; design.hasControl(id); ++id) {
-    const ControlDesign& control = design.control(id);
+  for (const ControlDesign& control : design.controls) {
     if (!takesMnemonics(control.kind)) continue;
     const char mnemonic = mnemonicOf(control.text);
-    if (mnemonic != 0 && lowerAscii(mnemonic) == lowerAscii(character) && available(id)) return id;
+    if (mnemonic != 0 && lowerAscii(mnemonic) == lowerAscii(character) && available(control.id)) return control.id;
   }
   return 0;
 }

@@ -34,8 +34,7 @@ struct KeyAction {
 // Whether a control's window is visible and enabled right now.
 using ControlAvailable = std::function<bool(int id)>;
 
-// The tab stops in Tab order. Every control has the same tab rank, and equal
-// ranks go in reverse design order.
+// The Tab stops in Tab order: by their place in it (ControlDesign::tabOrder).
 std::vector<int> tabOrder(const WindowDesign& design);
 
 // The next (or previous) available tab stop after `focused`, wrapping around;

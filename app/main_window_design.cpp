@@ -1,6 +1,4 @@
 // MainWindow: the avatar composer window.
-#include <iterator>
-
 #include "app/author.h"
 #include "app/control_ids.h"
 #include "app/literal_join.h"
@@ -27,39 +25,38 @@ const FileDialogSettings kFileDialogSettings{
 constexpr Rgb kBlack{0, 0, 0};
 
 const ControlDesign kControls[] = {
-    {.kind = ControlKind::Label, .parent = kWindowItself, .left = 208, .top = 168,
-     .width = 208, .height = 24, .visible = true, .enabled = true, .tabStop = false,
+    {.id = main_window::userGroupLabel, .kind = ControlKind::Label, .parent = kWindowItself, .zOrder = 1,
+     .left = 208, .top = 168, .width = 208, .height = 24, .visible = true, .enabled = true, .tabOrder = kNoPlace,
      .text = kUserGroupLabel.data(), .border = true},
-    {.kind = ControlKind::Label, .parent = kWindowItself, .left = 0, .top = 168,
-     .width = 208, .height = 24, .visible = true, .enabled = true, .tabStop = false,
+    {.id = main_window::downloadLabel, .kind = ControlKind::Label, .parent = kWindowItself, .zOrder = 2,
+     .left = 0, .top = 168, .width = 208, .height = 24, .visible = true, .enabled = true, .tabOrder = kNoPlace,
      .text = kDownloadLabel.data(), .border = true},
-    {.kind = ControlKind::Button, .parent = kWindowItself, .left = 312, .top = 8,
-     .width = 80, .height = 152, .visible = true, .enabled = true, .tabStop = true,
+    {.id = main_window::contact, .kind = ControlKind::Button, .parent = kWindowItself, .zOrder = 3,
+     .left = 312, .top = 8, .width = 80, .height = 152, .visible = true, .enabled = true, .tabOrder = 7,
      .text = "联\r\n\r\n系\r\n\r\n作\r\n\r\n者", .font = &kContactButtonFont},
-    {.kind = ControlKind::Button, .parent = kWindowItself, .left = 248, .top = 136,
-     .width = 56, .height = 24, .visible = true, .enabled = true, .tabStop = true, .text = "下边点"},
-    {.kind = ControlKind::Button, .parent = kWindowItself, .left = 176, .top = 136,
-     .width = 56, .height = 24, .visible = true, .enabled = true, .tabStop = true, .text = "上边点"},
-    {.kind = ControlKind::Button, .parent = kWindowItself, .left = 176, .top = 104,
-     .width = 56, .height = 24, .visible = true, .enabled = true, .tabStop = true, .text = "左边点"},
-    {.kind = ControlKind::Button, .parent = kWindowItself, .left = 248, .top = 104,
-     .width = 56, .height = 24, .visible = true, .enabled = true, .tabStop = true, .text = "右边点"},
-    {.kind = ControlKind::ImageButton, .parent = main_window::pictureBox, .left = 88, .top = 90,
-     .width = 48, .height = 48, .visible = true, .enabled = true, .tabStop = false, .text = "",
+    {.id = main_window::nudgeDown, .kind = ControlKind::Button, .parent = kWindowItself, .zOrder = 4,
+     .left = 248, .top = 136, .width = 56, .height = 24, .visible = true, .enabled = true, .tabOrder = 6, .text = "下边点"},
+    {.id = main_window::nudgeUp, .kind = ControlKind::Button, .parent = kWindowItself, .zOrder = 5,
+     .left = 176, .top = 136, .width = 56, .height = 24, .visible = true, .enabled = true, .tabOrder = 5, .text = "上边点"},
+    {.id = main_window::nudgeLeft, .kind = ControlKind::Button, .parent = kWindowItself, .zOrder = 6,
+     .left = 176, .top = 104, .width = 56, .height = 24, .visible = true, .enabled = true, .tabOrder = 4, .text = "左边点"},
+    {.id = main_window::nudgeRight, .kind = ControlKind::Button, .parent = kWindowItself, .zOrder = 7,
+     .left = 248, .top = 104, .width = 56, .height = 24, .visible = true, .enabled = true, .tabOrder = 3, .text = "右边点"},
+    {.id = main_window::badge, .kind = ControlKind::ImageButton, .parent = main_window::pictureBox, .zOrder = 1,
+     .left = 88, .top = 90, .width = 48, .height = 48, .visible = true, .enabled = true, .tabOrder = kNoPlace, .text = "",
      .picture = MOXILO_IDR_BADGE_IMAGE, .transparentColor = kBlack},
-    {.kind = ControlKind::FileDialog, .parent = kWindowItself, .left = 0, .top = 0,
-     .width = 0, .height = 0, .visible = false, .enabled = true, .tabStop = false, .text = "",
+    {.id = main_window::fileDialog, .kind = ControlKind::FileDialog, .parent = kWindowItself, .zOrder = kNoPlace,
+     .left = 0, .top = 0, .width = 0, .height = 0, .visible = false, .enabled = true, .tabOrder = kNoPlace, .text = "",
      .fileDialog = &kFileDialogSettings},
-    {.kind = ControlKind::Button, .parent = kWindowItself, .left = 176, .top = 56,
-     .width = 128, .height = 32, .visible = true, .enabled = true, .tabStop = true, .text = "保存(&V)"},
-    {.kind = ControlKind::Button, .parent = kWindowItself, .left = 176, .top = 8,
-     .width = 128, .height = 32, .visible = true, .enabled = true, .tabStop = true, .text = "打开(&D)"},
-    {.kind = ControlKind::PictureBox, .parent = main_window::avatarArea, .left = 8, .top = 14,
-     .width = 136, .height = 130, .visible = true, .enabled = true, .tabStop = false, .text = ""},
-    {.kind = ControlKind::GroupBox, .parent = kWindowItself, .left = 8, .top = 8,
-     .width = 152, .height = 152, .visible = true, .enabled = true, .tabStop = false, .text = "头像区"},
+    {.id = main_window::save, .kind = ControlKind::Button, .parent = kWindowItself, .zOrder = 8,
+     .left = 176, .top = 56, .width = 128, .height = 32, .visible = true, .enabled = true, .tabOrder = 2, .text = "保存(&V)"},
+    {.id = main_window::open, .kind = ControlKind::Button, .parent = kWindowItself, .zOrder = 9,
+     .left = 176, .top = 8, .width = 128, .height = 32, .visible = true, .enabled = true, .tabOrder = 1, .text = "打开(&D)"},
+    {.id = main_window::pictureBox, .kind = ControlKind::PictureBox, .parent = main_window::avatarArea, .zOrder = 1,
+     .left = 8, .top = 14, .width = 136, .height = 130, .visible = true, .enabled = true, .tabOrder = kNoPlace, .text = ""},
+    {.id = main_window::avatarArea, .kind = ControlKind::GroupBox, .parent = kWindowItself, .zOrder = 10,
+     .left = 8, .top = 8, .width = 152, .height = 152, .visible = true, .enabled = true, .tabOrder = kNoPlace, .text = "头像区"},
 };
-static_assert(std::size(kControls) == main_window::kControlCount, "one design row per control id");
 
 constexpr EventBinding kBindings[] = {
     {kWindowItself, Event::Created, Command::ApplySkin13ThenAero},

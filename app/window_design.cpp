@@ -1,5 +1,7 @@
 #include "app/window_design.h"
 
+#include <set>
+
 namespace moxilo {
 
 Command boundCommand(const WindowDesign& design, int control, Event event) {
@@ -9,16 +11,29 @@ Command boundCommand(const WindowDesign& design, int control, Event event) {
   return Command::Nothing;
 }
 
+const ControlDesign* WindowDesign::find(int id) const {
+  for (const ControlDesign& control : controls) {
+    if (control.id == id) return &control;
+  }
+  return nullptr;
+}
+
 bool designIsValid(const WindowDesign& design) {
   const WindowSettings& settings = design.settings;
   if (settings.title == nullptr || settings.width <= 0 || settings.height <= 0) return false;
-  for (int id = 1; design.hasControl(id); ++id) {
-    const ControlDesign& control = design.control(id);
+  std::set<int> ids;
+  std::set<int> tabPlaces;
+  for (const ControlDesign& control : design.controls) {
+    if (control.id == kWindowItself || !ids.insert(control.id).second) return false;
+    if (control.tabOrder != kNoPlace && !tabPlaces.insert(control.tabOrder).second) return false;
     if (control.text == nullptr) return false;
     if (control.width < 0 || control.height < 0) return false;
-    if (control.parent != kWindowItself) {
-      if (control.parent <= id || !design.hasControl(control.parent)) return false;
-      if (!isContainer(design.control(control.parent).kind)) return false;
+    // Up the containers to the window, in fewer steps than there are controls.
+    int parent = control.parent;
+    for (std::size_t steps = 0; parent != kWindowItself; ++steps) {
+      const ControlDesign* container = design.find(parent);
+      if (container == nullptr || !isContainer(container->kind) || steps == design.controls.size()) return false;
+      parent = container->parent;
     }
     if (control.kind == ControlKind::FileDialog && control.fileDialog == nullptr) return false;
     if (control.kind == ControlKind::ImageButton && control.picture == 0) return false;

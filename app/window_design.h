@@ -35,16 +35,19 @@ struct WindowDesign {
   std::span<const ControlDesign> controls;
   std::span<const EventBinding> bindings;
 
-  const ControlDesign& control(int id) const { return controls[static_cast<std::size_t>(id - 1)]; }
-  bool hasControl(int id) const { return id >= 1 && static_cast<std::size_t>(id) <= controls.size(); }
+  // The control of that id; null when there is none.
+  const ControlDesign* find(int id) const;
+  bool hasControl(int id) const { return find(id) != nullptr; }
+  const ControlDesign& control(int id) const { return *find(id); }  // one that exists
 };
 
 // The command bound to (control, event); Command::Nothing when unbound.
 Command boundCommand(const WindowDesign& design, int control, Event event);
 
-// Whether the design hangs together: every parent exists and is the window or a
-// container kind, and a control's container comes later in design order (so it
-// is made before it); sizes are not negative; bindings name existing controls.
+// Whether the design hangs together: ids are unique and not kWindowItself;
+// every parent is the window or an existing container, and no control lies
+// within itself; Tab places are unique; sizes are not negative; bindings name
+// existing controls.
 bool designIsValid(const WindowDesign& design);
 
 // The designs compiled into the program.

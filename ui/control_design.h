@@ -50,20 +50,26 @@ struct EditSettings {
   bool scrollBars;
 };
 
-// The window itself in a control's `parent`.
+// The window itself in a control's `parent`; no control has this id.
 inline constexpr int kWindowItself = 0;
 
-// A control's id is its 1-based number in design order.
+// Where a control has no place: no Tab stop, or no window to stack.
+inline constexpr int kNoPlace = 0;
+
+// A control's id is a stable name, also its window's id; where it stands in the
+// design table means nothing but the order in which mnemonics are looked up.
 struct ControlDesign {
+  int id;
   ControlKind kind;
   int parent;  // kWindowItself or the id of a container control
+  int zOrder;  // among the controls of one container, 1 lies on top of 2
   int left;
   int top;
   int width;
   int height;
   bool visible;
   bool enabled;
-  bool tabStop;
+  int tabOrder;  // the place in the Tab order, 1 first; kNoPlace for no Tab stop
   const char* text;  // "" for none
   const FontDesign* font = nullptr;  // null: the system's default GUI font
   std::optional<Rgb> backgroundColor = kDefaultColour;

@@ -2,6 +2,8 @@
 // controls.
 #include "ui/window_builder_win.h"
 
+#include <algorithm>
+
 #include "base/colour_win.h"
 #include "base/embedded_resource_win.h"
 #include "ui/image_button_win.h"
@@ -38,7 +40,7 @@ HWND createStandardControl(const ControlDesign& control, const char* className, 
   style |= WS_CHILD;
   if (control.visible) style |= WS_VISIBLE;
   if (!control.enabled) style |= WS_DISABLED;
-  if (control.tabStop) style |= WS_TABSTOP;
+  if (control.tabOrder != kNoPlace) style |= WS_TABSTOP;
   return CreateWindowExA(exStyle, className, control.text, style, control.left, control.top, control.width,
                          control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          GetModuleHandleA(nullptr), nullptr);
@@ -61,31 +63,42 @@ bool takesFont(ControlKind kind) {
 
 }  // namespace
 
+std::optional<std::size_t> BuiltControls::indexOf(int id) const {
+  for (std::size_t i = 0; i < designs_.size(); ++i) {
+    if (designs_[i].id == id) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> BuiltControls::indexOf(HWND control) const {
+  for (std::size_t i = 0; control != nullptr && i < controls_.size(); ++i) {
+    if (controls_[i].window == control) return i;
+  }
+  return std::nullopt;
+}
+
 HWND BuiltControls::window(int id) const {
-  if (id < 1 || static_cast<std::size_t>(id) > controls_.size()) return nullptr;
-  return controls_[static_cast<std::size_t>(id - 1)].window;
+  const auto index = indexOf(id);
+  return index ? controls_[*index].window : nullptr;
 }
 
 int BuiltControls::idOf(HWND control) const {
-  if (control == nullptr) return 0;
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    if (controls_[i].window == control) return static_cast<int>(i) + 1;
-  }
-  return 0;
+  const auto index = indexOf(control);
+  return index ? designs_[*index].id : 0;
 }
 
 FileDialog* BuiltControls::fileDialog(int id) const {
-  if (id < 1 || static_cast<std::size_t>(id) > controls_.size()) return nullptr;
-  return controls_[static_cast<std::size_t>(id - 1)].fileDialog.get();
+  const auto index = indexOf(id);
+  return index ? controls_[*index].fileDialog.get() : nullptr;
 }
 
 HBRUSH BuiltControls::colour(HWND control, HDC dc) const {
-  const int id = idOf(control);
-  if (id == 0 || !controls_[static_cast<std::size_t>(id - 1)].background) return nullptr;
-  const ControlDesign& design = designs_[static_cast<std::size_t>(id - 1)];
+  const auto index = indexOf(control);
+  if (!index || !controls_[*index].background) return nullptr;
+  const ControlDesign& design = designs_[*index];
   SetTextColor(dc, colourRefOf(design.textColor.value_or(Rgb{})));
   SetBkColor(dc, colourRefOf(*design.backgroundColor));
-  return controls_[static_cast<std::size_t>(id - 1)].background.get();
+  return controls_[*index].background.get();
 }
 
 HFONT BuiltControls::fontFor(const ControlDesign& design) {
@@ -101,10 +114,11 @@ HFONT BuiltControls::fontFor(const ControlDesign& design) {
   return handle;
 }
 
-// Makes one control; false when its window cannot be made.
-bool BuiltControls::create(HWND window, int id) {
-  const ControlDesign& design = designs_[static_cast<std::size_t>(id - 1)];
-  Control& control = controls_[static_cast<std::size_t>(id - 1)];
+// Makes control `index`; false when its window cannot be made.
+bool BuiltControls::create(HWND window, std::size_t index) {
+  const ControlDesign& design = designs_[index];
+  Control& control = controls_[index];
+  const int id = design.id;
   HWND parent = design.parent == kWindowItself ? window : this->window(design.parent);
   if (parent == nullptr) return false;
   const RECT bounds{design.left, design.top, design.left + design.width, design.top + design.height};
@@ -181,13 +195,33 @@ bool buildControls(HWND window, std::span<const ControlDesign> designs, BuiltCon
   built.designs_ = designs;
   built.controls_.clear();
   built.controls_.resize(designs.size());
-  // Containers come after their contents in design order, so the controls are
-  // made from the last to the first, each put on top of its siblings: an
-  // earlier control then lies above a later one.
-  for (int id = static_cast<int>(designs.size()); id >= 1; --id) {
-    if (!built.create(window, id)) return false;
-    if (HWND made = built.window(id)) {
-      SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Containers are made before what they hold: each round makes the controls
+  // whose container is there (the design is checked to have no loop).
+  std::vector<bool> made(designs.size(), false);
+  for (std::size_t left = designs.size(); left > 0;) {
+    const std::size_t before = left;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+      if (made[i]) continue;
+      if (designs[i].parent != kWindowItself) {
+        const auto container = built.indexOf(designs[i].parent);
+        if (!container) return false;
+        if (!made[*container]) continue;
+      }
+      if (!built.create(window, i)) return false;
+      made[i] = true;
+      --left;
+    }
+    if (left == before) return false;
+  }
+  // Then each container's stack: from the last place up, each put on top.
+  std::vector<std::size_t> stack(designs.size());
+  for (std::size_t i = 0; i < stack.size(); ++i) stack[i] = i;
+  std::sort(stack.begin(), stack.end(), [&](std::size_t a, std::size_t b) {
+    return designs[a].zOrder > designs[b].zOrder;
+  });
+  for (std::size_t i : stack) {
+    if (HWND control = built.controls_[i].window) {
+      SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
   return true;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,11 +34,13 @@ class BuiltControls {
     ScopedBrush background;                   // null: the default colour
     std::unique_ptr<FileDialog> fileDialog;   // file dialog components
   };
-  bool create(HWND window, int id);
+  std::optional<std::size_t> indexOf(int id) const;
+  std::optional<std::size_t> indexOf(HWND control) const;
+  bool create(HWND window, std::size_t index);
   HFONT fontFor(const ControlDesign& design);
 
   std::span<const ControlDesign> designs_;
-  std::vector<Control> controls_;  // by id - 1
+  std::vector<Control> controls_;  // beside their designs
   std::vector<ScopedFont> fonts_;
 };
 
@@ -47,9 +50,9 @@ class BuiltControls {
 // when the window cannot be made.
 HWND createDesignedWindow(const WindowSettings& settings, const char* className, HWND owner, void* param);
 
-// Creates the controls of `designs` in `window`, so that among controls of one
-// container an earlier one lies above a later one. False when one cannot be
-// made; the caller then destroys the window.
+// Creates the controls of `designs` in `window`, containers first, and stacks
+// the controls of each container by their zOrder. False when one cannot be
+// made or a container is missing; the caller then destroys the window.
 bool buildControls(HWND window, std::span<const ControlDesign> designs, BuiltControls& built);
 
 }  // namespace moxilo

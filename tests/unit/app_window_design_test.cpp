@@ -117,30 +117,45 @@ TEST(WindowDesigns, WiringTable) {
 }
 
 TEST(WindowDesigns, BrokenTablesAreRefused) {
-  const ControlDesign box{.kind = ControlKind::PictureBox, .parent = kWindowItself,
+  const ControlDesign box{.id = 1, .kind = ControlKind::PictureBox, .parent = kWindowItself, .zOrder = 1,
                           .left = 0, .top = 0, .width = 10, .height = 10, .visible = true,
-                          .enabled = true, .tabStop = false, .text = ""};
+                          .enabled = true, .tabOrder = kNoPlace, .text = ""};
   ControlDesign child = box;
+  child.id = 2;
   child.kind = ControlKind::Button;
+  child.tabOrder = 1;
 
   const auto check = [&](const ControlDesign (&controls)[2], int bindingControl) {
     const EventBinding bindings[] = {{bindingControl, Event::Clicked, Command::Nothing}};
     WindowDesign design{mainWindowDesign().settings, controls, bindings};
     return designIsValid(design);
   };
-  ControlDesign laterParent = child;
-  laterParent.parent = 2;
-  EXPECT_TRUE(check({laterParent, box}, 1));
-  EXPECT_FALSE(check({laterParent, box}, 3)) << "binding of a missing control";
-  ControlDesign earlierParent = child;
-  earlierParent.parent = 1;
-  EXPECT_FALSE(check({box, earlierParent}, 1)) << "container before its content";
+  ControlDesign inBox = child;
+  inBox.parent = 1;
+  EXPECT_TRUE(check({inBox, box}, 2));
+  EXPECT_TRUE(check({box, inBox}, 2)) << "where a row stands does not matter";
+  EXPECT_FALSE(check({inBox, box}, 3)) << "binding of a missing control";
   ControlDesign missingParent = child;
   missingParent.parent = 5;
   EXPECT_FALSE(check({missingParent, box}, 1)) << "missing container";
-  ControlDesign buttonParent = child;
-  buttonParent.parent = 2;
-  EXPECT_FALSE(check({buttonParent, child}, 1)) << "a button is no container";
+  ControlDesign buttonParent = box;
+  buttonParent.kind = ControlKind::Button;
+  EXPECT_FALSE(check({inBox, buttonParent}, 1)) << "a button is no container";
+  ControlDesign boxInBox = box;
+  boxInBox.parent = 2;
+  ControlDesign secondBox = box;
+  secondBox.id = 2;
+  secondBox.parent = 1;
+  EXPECT_FALSE(check({boxInBox, secondBox}, 1)) << "two containers within each other";
+  ControlDesign sameId = child;
+  sameId.id = 1;
+  EXPECT_FALSE(check({sameId, box}, 1)) << "two controls of one id";
+  ControlDesign windowId = child;
+  windowId.id = kWindowItself;
+  EXPECT_FALSE(check({windowId, box}, 1)) << "the window's own id";
+  ControlDesign sameTabPlace = box;
+  sameTabPlace.tabOrder = 1;
+  EXPECT_FALSE(check({child, sameTabPlace}, 1)) << "two controls at one Tab place";
   ControlDesign negative = child;
   negative.width = -1;
   EXPECT_FALSE(check({negative, box}, 1));
