@@ -20,4 +20,18 @@ inline bool registerWindowClass(HINSTANCE instance, const char* name, WNDPROC pr
   return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The same for a class of a Unicode name, such as the skin engine's.
+inline bool registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, UINT style = 0,
+                                HBRUSH background = nullptr) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = style;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
+  return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 }  // namespace moxilo

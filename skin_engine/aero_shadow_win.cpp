@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/window_class_win.h"
+#include "skin_engine/skin_subclass_win.h"
+
 namespace moxilo::skin_engine {
 namespace {
 
@@ -19,34 +22,35 @@ constexpr int kBayer[kBayerSide][kBayerSide] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 HINSTANCE thisModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
-// Halftone mode: the shape holds only the dots; they take the shadow colour.
-LRESULT onShadowPaint(HWND window) {
-  ScopedPaint paint(window);
-  fillSolid(paint.get(), paint.area(), static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
-  return 0;
-}
+// What the shadow window does of its own, bound to it like every skin: it lets
+// clicks through, is never activated and, as a halftone, paints its dots in
+// the shadow colour (the shape holds only the dots).
+class ShadowBehaviour {
+ public:
+  static constexpr UINT_PTR kSubclassId = 0x534A;
 
-LRESULT CALLBACK shadowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_NCHITTEST: return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: return onShadowPaint(window);
-    default: return DefWindowProcW(window, message, wParam, lParam);
+  ShadowBehaviour(HWND window, const COLORREF& colour) : window_(window), colour_(colour) {}
+
+  Handled onMessage(UINT message, WPARAM, LPARAM) {
+    switch (message) {
+      case WM_NCHITTEST: return HTTRANSPARENT;
+      case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+      case WM_ERASEBKGND: return 1;
+      case WM_PAINT: return onPaint();
+      default: return kNotHandled;
+    }
   }
-}
 
-bool registerShadowClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = shadowProc;
-    cls.hInstance = thisModule();
-    cls.lpszClassName = kShadowClassName;
-    return RegisterClassExW(&cls) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  }();
-  return registered;
-}
+ private:
+  LRESULT onPaint() const {
+    ScopedPaint paint(window_);
+    fillSolid(paint.get(), paint.area(), colour_);
+    return 0;
+  }
+
+  HWND window_;
+  const COLORREF& colour_;  // the AeroShadow's, which outlives the window
+};
 
 // Whether the screen shows a layered window's per-pixel alpha. Every Windows
 // since 2000 does, with desktop composition or without. Wine's X11 driver shows
@@ -107,14 +111,19 @@ bool AeroShadow::render(const SkinTheme& theme, int width, int height, int offse
 
 bool AeroShadow::create(bool layered) {
   if (window_) return true;
-  if (!registerShadowClass()) return false;
+  if (!registerWindowClass(thisModule(), kShadowClassName, DefWindowProcW)) return false;
   // Disabled as well, so the system never hands it the activation of its
   // owner (a disabled owner passes clicks on to its enabled popups).
   const DWORD exStyle = WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | (layered ? WS_EX_LAYERED : 0);
   window_ = CreateWindowExW(exStyle, kShadowClassName, L"", WS_POPUP | WS_DISABLED, 0, 0, 0, 0, target_, nullptr,
                             thisModule(), nullptr);
   shapeCurrent_ = false;
-  return window_ != nullptr;
+  if (window_ == nullptr) return false;
+  if (!subclassWithSkin<ShadowBehaviour>(window_, colour_)) {
+    destroy();
+    return false;
+  }
+  return true;
 }
 
 void AeroShadow::placeLayered(POINT position) {
@@ -126,7 +135,7 @@ void AeroShadow::placeLayered(POINT position) {
 }
 
 void AeroShadow::placeHalftone(POINT position, COLORREF colour) {
-  SetWindowLongPtrW(window_, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
+  colour_ = colour;
   if (!shapeCurrent_) {
     // One rectangle per run of dots in a row; alpha 0 (the window) has none.
     std::vector<RECT> runs;

@@ -43,6 +43,7 @@ class AeroShadow {
   unsigned renderedTheme_ = 0;
   SIZE renderedSize_{};
   bool shapeCurrent_ = false;
+  COLORREF colour_ = 0;  // of the halftone's dots
 };
 
 }  // namespace moxilo::skin_engine
