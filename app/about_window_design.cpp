@@ -30,7 +30,7 @@ const ControlDesign kControls[] = {
 };
 
 constexpr EventBinding kBindings[] = {
-    {kWindowItself, Event::Created, Command::ApplySkin13},
+    {kWindowItself, Event::Created, Command::ApplyDesignSkin},
 };
 
 const WindowDesign kDesign{

@@ -13,7 +13,8 @@
 namespace moxilo {
 namespace {
 
-// The skin every window's created event applies.
+// The skin the windows were designed in, one of the 33: every window's
+// created event applies it.
 constexpr int kDesignSkin = 13;
 
 // MainWindow's avatar controls, found by their ids.
@@ -47,11 +48,11 @@ void runCommand(Command command, OpenWindowRecord& record) {
   switch (command) {
     case Command::Nothing:
       return;
-    case Command::ApplySkin13ThenAero:
+    case Command::ApplyDesignSkinThenAero:
       endOnFailure(applySkin(kDesignSkin));
       endOnFailure(enableSkinAero());
       return;
-    case Command::ApplySkin13:
+    case Command::ApplyDesignSkin:
       endOnFailure(applySkin(kDesignSkin));
       return;
     case Command::OpenPicture:

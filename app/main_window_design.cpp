@@ -59,7 +59,7 @@ const ControlDesign kControls[] = {
 };
 
 constexpr EventBinding kBindings[] = {
-    {kWindowItself, Event::Created, Command::ApplySkin13ThenAero},
+    {kWindowItself, Event::Created, Command::ApplyDesignSkinThenAero},
     {main_window::open, Event::Clicked, Command::OpenPicture},
     {main_window::save, Event::Clicked, Command::SaveAvatar},
     {main_window::nudgeRight, Event::Clicked, Command::NudgeBadgeRight},

@@ -72,7 +72,7 @@ LRESULT OpenWindowRecord::onSetFocus() {
   return 0;
 }
 
-// The may-close query has no handler, so closing always goes on.
+// Nothing is asked whether the window may close: closing always goes on.
 LRESULT OpenWindowRecord::onClose() {
   if (openedModally) {
     for (const auto& [other, wasEnabled] : disabledWindows) {

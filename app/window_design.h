@@ -13,8 +13,8 @@ enum class Event { Created, Clicked };
 // What an event runs; the Windows side maps each to its operation.
 enum class Command {
   Nothing,
-  ApplySkin13ThenAero,
-  ApplySkin13,
+  ApplyDesignSkinThenAero,
+  ApplyDesignSkin,
   OpenPicture,
   SaveAvatar,
   NudgeBadgeRight,

@@ -1,7 +1,7 @@
+#include "picture/row_sink.h"
+
 #include <algorithm>
 #include <vector>
-
-#include "picture/decoded_picture.h"
 
 namespace moxilo {
 

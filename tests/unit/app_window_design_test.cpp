@@ -99,7 +99,7 @@ TEST(WindowDesigns, WiringTable) {
     Event event;
     Command want;
   } cases[] = {
-      {kWindowItself, Event::Created, Command::ApplySkin13ThenAero},
+      {kWindowItself, Event::Created, Command::ApplyDesignSkinThenAero},
       {open, Event::Clicked, Command::OpenPicture},
       {save, Event::Clicked, Command::SaveAvatar},
       {nudgeRight, Event::Clicked, Command::NudgeBadgeRight},
@@ -113,7 +113,7 @@ TEST(WindowDesigns, WiringTable) {
   for (const auto& c : cases) {
     EXPECT_EQ(boundCommand(main, c.control, c.event), c.want) << "control " << c.control;
   }
-  EXPECT_EQ(boundCommand(aboutWindowDesign(), kWindowItself, Event::Created), Command::ApplySkin13);
+  EXPECT_EQ(boundCommand(aboutWindowDesign(), kWindowItself, Event::Created), Command::ApplyDesignSkin);
 }
 
 TEST(WindowDesigns, BrokenTablesAreRefused) {
