@@ -62,7 +62,7 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-  HMODULE engine = LoadLibraryW(windowsPath(MOXILO_SKINH_DLL).c_str());
+  HMODULE engine = LoadLibraryW(windowsPath(MOXILO_SKIN_ENGINE_DLL).c_str());
   auto attach = reinterpret_cast<AttachRes>(reinterpret_cast<void*>(GetProcAddress(engine, "SkinH_AttachRes")));
   auto aero = reinterpret_cast<SetAero>(reinterpret_cast<void*>(GetProcAddress(engine, "SkinH_SetAero")));
   std::ifstream in(std::filesystem::path(windowsPath(MOXILO_SKINS_DIR "/skin13.she")), std::ios::binary);

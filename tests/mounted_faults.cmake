@@ -5,7 +5,6 @@
 if(NOT TARGET e2e_tests)
   return()
 endif()
-target_link_libraries(e2e_tests PRIVATE shell32)
 if(MOXILO_ARCH STREQUAL "x86_64")
   set(prefix e2e)
 else()

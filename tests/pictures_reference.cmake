@@ -14,8 +14,9 @@ endif()
 
 # The JPEG path to the box against the exact area average of the full decode.
 if(NOT WIN32)
-  add_test(NAME pictures.fast_jpeg
+  set(fast_jpeg_test ${MOXILO_TEST_PREFIX}pictures.fast_jpeg)
+  add_test(NAME ${fast_jpeg_test}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_fast_jpeg.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus}
             ${CMAKE_BINARY_DIR}/bench-data)
-  set_tests_properties(pictures.fast_jpeg PROPERTIES FIXTURES_REQUIRED picture_corpus TIMEOUT 600)
+  set_tests_properties(${fast_jpeg_test} PROPERTIES FIXTURES_REQUIRED ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 600)
 endif()

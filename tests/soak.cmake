@@ -11,8 +11,3 @@ add_executable(moxilo_leaky WIN32 ${program_sources}
 target_link_libraries(moxilo_leaky PRIVATE ${program_libraries})
 moxilo_warnings(moxilo_leaky)
 moxilo_gbk(moxilo_leaky)
-if(TARGET e2e_tests)
-  add_dependencies(e2e_tests moxilo_leaky)
-  # The soak tests count handles in the system's handle list.
-  target_link_libraries(e2e_tests PRIVATE ntdll)
-endif()

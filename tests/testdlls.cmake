@@ -31,14 +31,3 @@ endif()
 # The stand-in engines have the real engine's binary contract.
 add_test(NAME static.test_engines_contract COMMAND ${PROJECT_SOURCE_DIR}/tools/check_engine_exports.sh
   $<TARGET_FILE:test_engine_recording>)
-
-if(TARGET e2e_tests)
-  add_dependencies(e2e_tests test_engine_recording test_engine_no_aero SkinH_EL)
-  if(TARGET test_engine_cdecl)
-    add_dependencies(e2e_tests test_engine_cdecl)
-  endif()
-  # The skin tests compare with the built engine and the skin sources.
-  target_compile_definitions(e2e_tests PRIVATE
-    MOXILO_SKIN_ENGINE_DLL="$<TARGET_FILE:SkinH_EL>"
-    MOXILO_SKINS_DIR="${PROJECT_SOURCE_DIR}/resources/skins")
-endif()

@@ -5,8 +5,8 @@
 # end-to-end tests under Wine against both: the x86_64 twin and the shipped
 # i686 program (skipped, with the reason, where this machine runs no 32-bit code).
 # First the download for Windows users is built twice and must come out the
-# same bytes. Then one ctest run over all build folders, so that its summary,
-# the last thing printed, counts every test.
+# same bytes. Then one ctest run over all build folders (the suite that
+# tests/suite/CMakeLists.txt defines), so that its summary counts every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,17 +27,16 @@ else
   echo "package: check skipped (ctest arguments given)"
 fi
 
-# A CTest file above the build folders runs all their tests as one suite.
-printf 'subdirs("native" "asan" "win64" "win32")\n' > build/CTestTestfile.cmake
+cmake -S tests/suite -B build/suite >/dev/null
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "test: no usable 32-bit Wine here (this kernel runs no 32-bit programs, or wine32 is missing):" \
     "the i686 end-to-end tests will be reported as skipped"
 fi
-ctest --test-dir build --output-on-failure -j 2 "$@" || status=$?
+ctest --test-dir build/suite --output-on-failure -j 2 "$@" || status=$?
 
 # The soak tests' figures for both builds, from ctest's log (ctest shows the
 # output of passing tests only there).
-log=build/Testing/Temporary/LastTest.log
+log=build/suite/Testing/Temporary/LastTest.log
 if [ -f "$log" ] && grep -q '^| [a-zA-Z ,]* | \(x86_64\|i686\) |' "$log"; then
   echo "soak figures:"
   grep -m 1 '^| soak | build |' "$log"

@@ -44,7 +44,7 @@ COLORREF skinColour(int number, const std::string& key) {
 }
 
 struct Engine {
-  HMODULE module = LoadLibraryW(windowsPath(MOXILO_SKINH_DLL).c_str());
+  HMODULE module = LoadLibraryW(windowsPath(MOXILO_SKIN_ENGINE_DLL).c_str());
   AttachRes attach = reinterpret_cast<AttachRes>(
       reinterpret_cast<void*>(GetProcAddress(module, "SkinH_AttachRes")));
   SetAero aero = reinterpret_cast<SetAero>(reinterpret_cast<void*>(GetProcAddress(module, "SkinH_SetAero")));
