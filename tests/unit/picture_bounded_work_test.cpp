@@ -25,8 +25,9 @@ using test::makeGif;
 constexpr Size kBox{136, 130};
 const std::vector<Pixel> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 
-// Counts the pixels handed over one by one and the calls, and checks that
-// every row arrives exactly once.
+// Counts the pixels handed over one by one, the calls and the pixels they
+// cover, and checks that every row arrives exactly once (a row of an
+// interlaced PNG: that its pixels add up to the row).
 class CountingSink final : public RowSink {
  public:
   bool begin(std::uint32_t width, std::uint32_t height) override {
@@ -34,6 +35,19 @@ class CountingSink final : public RowSink {
     seen_.assign(height, 0);
     return true;
   }
+  void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override {
+    ++calls;
+    EXPECT_TRUE(sparseFits(width_, static_cast<std::uint32_t>(seen_.size()), y, left, step, pixels.size()))
+        << "row " << y;
+    pixelsGiven += pixels.size();
+    pixelsCovered += pixels.size();
+  }
+  void fillLattice(const Lattice& lattice, Pixel) override {
+    ++calls;
+    EXPECT_TRUE(latticeFits(width_, static_cast<std::uint32_t>(seen_.size()), lattice)) << "row " << lattice.top;
+    pixelsCovered += std::uint64_t{lattice.rows} * lattice.columns;
+  }
+  std::uint64_t pictureArea() const { return std::uint64_t{width_} * seen_.size(); }
   void row(std::uint32_t y, std::span<const Pixel> pixels) override { rowAsPiece(y, pixels); }
   void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel,
                   std::span<const RowPiece> pieces) override {
@@ -42,6 +56,7 @@ class CountingSink final : public RowSink {
         << "row " << first;
     for (const RowPiece& piece : pieces) pixelsGiven += piece.pixels.size();
     for (std::uint32_t y = first; y < first + count; ++y) ++seen_.at(y);
+    pixelsCovered += std::uint64_t{count} * width;
   }
   bool everyRowOnce() const {
     return std::all_of(seen_.begin(), seen_.end(), [](int n) { return n == 1; });
@@ -49,6 +64,7 @@ class CountingSink final : public RowSink {
 
   std::uint64_t calls = 0;
   std::uint64_t pixelsGiven = 0;
+  std::uint64_t pixelsCovered = 0;
 
  private:
   std::uint32_t width_ = 0;
