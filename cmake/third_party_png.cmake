@@ -1,11 +1,14 @@
-# PNG: libspng on zlib, as the target moxilo::png. Native builds use the
+# PNG: libspng on zlib (which the decoder calls too), as the target moxilo::png. Native builds use the
 # system's packages; the Windows builds compile the C files of Debian's source
 # packages straight into static libraries (libspng's own build cannot make a
 # static library alone), their folders mapped away like the other libraries'.
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
-  add_library(moxilo::png ALIAS PkgConfig::SPNG)
+  find_package(ZLIB REQUIRED)
+  add_library(moxilo_png INTERFACE)
+  target_link_libraries(moxilo_png INTERFACE PkgConfig::SPNG ZLIB::ZLIB)
+  add_library(moxilo::png ALIAS moxilo_png)
   return()
 endif()
 

@@ -1,11 +1,13 @@
 #include "picture/png/png_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <spng.h>
+#include <zlib.h>
 
 #include "picture/picture_limits.h"
 
@@ -72,6 +74,43 @@ void toPixels(Layout layout, const std::uint8_t* in, Pixel* out, std::uint32_t w
   }
 }
 
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The bytes before the first critical chunk whose CRC is wrong, and whether
+// there is one. The library would check a chunk's CRC only once it has
+// unpacked the chunk's rows, and that of the last image data chunk not at all;
+// checked here first, the rows of a damaged chunk are never shown, and the
+// library is spared its own check.
+ByteSpan soundPart(ByteSpan bytes, bool& damaged) {
+  constexpr std::size_t kSignature = 8;
+  constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;  // the PNG standard's
+  std::size_t at = kSignature;
+  while (at <= bytes.size() && bytes.size() - at >= 12) {
+    const std::uint32_t length = bigEndian32(&bytes[at]);
+    if (length > kMaxChunkLength || bytes.size() - at - 12 < length) break;
+    const std::uint8_t* type = &bytes[at + 4];
+    const bool critical = (type[0] & 0x20) == 0;
+    if (critical) {
+      uLong crc = crc32(0, nullptr, 0);
+      // zlib takes its lengths as unsigned ints.
+      for (std::size_t done = 0; done < std::size_t{length} + 4;) {
+        const auto piece = static_cast<uInt>(std::min<std::size_t>(std::size_t{length} + 4 - done, 1u << 30));
+        crc = crc32(crc, type + done, piece);
+        done += piece;
+      }
+      if (crc != bigEndian32(type + 4 + length)) {
+        damaged = true;
+        return bytes.first(at);
+      }
+    }
+    at += 12 + std::size_t{length};
+    if (critical && type[0] == 'I' && type[1] == 'E' && type[2] == 'N' && type[3] == 'D') break;
+  }
+  return bytes;
+}
+
 struct ContextFree {
   void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
@@ -134,11 +173,14 @@ class PngDecode {
 DecodeStatus run(spng_ctx* ctx, ByteSpan bytes, RowSink& sink) {
   spng_set_image_limits(ctx, kMaxPictureSide, kMaxPictureSide);
   spng_set_chunk_limits(ctx, kMaxPngChunkSize, kMaxPngChunkCache);
-  if (spng_set_png_buffer(ctx, bytes.data(), bytes.size()) != 0) return DecodeStatus::Corrupt;
+  spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_DISCARD);
+  bool damaged = false;
+  const ByteSpan sound = soundPart(bytes, damaged);
+  if (spng_set_png_buffer(ctx, sound.data(), sound.size()) != 0) return DecodeStatus::Corrupt;
   spng_ihdr header{};
   const int headerError = spng_get_ihdr(ctx, &header);
   if (headerError == SPNG_EUSER_WIDTH || headerError == SPNG_EUSER_HEIGHT) return DecodeStatus::OverLimit;
-  if (headerError != 0) return headerError == SPNG_EOF ? DecodeStatus::Truncated : DecodeStatus::Corrupt;
+  if (headerError != 0) return headerError == SPNG_EOF && !damaged ? DecodeStatus::Truncated : DecodeStatus::Corrupt;
   if (!withinPictureLimits(header.width, header.height)) return DecodeStatus::OverLimit;
 
   spng_trns transparency{};
