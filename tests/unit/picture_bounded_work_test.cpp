@@ -13,7 +13,9 @@
 
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
+#include "picture/png/png_decoder.h"
 #include "tests/unit/gif_test_file.h"
+#include "tests/unit/png_test_file.h"
 
 namespace moxilo {
 namespace {
@@ -205,6 +207,36 @@ TEST(PictureBoundedWork, AnimationOnAClaimedHugeScreenHoldsItsFrame) {
   EXPECT_EQ(animation->heldPixels(), 4u);
   animation->advance();
   EXPECT_EQ(animation->heldPixels(), 5u);
+}
+
+// A PNG of a few rows whose header claims 65536 x 16384 pixels, plain or
+// interlaced: the rows of its data come one by one, the rest as white runs or
+// lattices, a handful of calls, whatever the claimed size.
+TEST(PictureBoundedWork, PngsThatClaimMoreThanTheirData) {
+  constexpr std::uint32_t kWidth = 65536;
+  constexpr std::uint32_t kHeight = 16384;
+  for (const bool interlaced : {false, true}) {
+    const std::string name = interlaced ? "interlaced" : "plain";
+    test::PngTestFile small{kWidth, 3, 8, 0, interlaced};
+    small.samples.assign(std::size_t{kWidth} * 3, 0x55);
+    const ByteBuffer data = test::makePng(small);
+    ByteBuffer bytes = data;
+    const ByteBuffer header = test::pngHeader(kWidth, kHeight, 8, 0, interlaced);
+    std::copy(header.begin(), header.end(), bytes.begin() + 8);
+    ASSERT_LT(bytes.size(), 2000u) << name;
+    CountingSink sink;
+    ASSERT_EQ(decodePng(bytes, sink), DecodeStatus::Ok) << name;
+    EXPECT_EQ(sink.pixelsCovered, sink.pictureArea()) << name;
+    EXPECT_LE(sink.pixelsGiven, std::uint64_t{kWidth} * 3) << name;
+    EXPECT_LE(sink.calls, 30u) << name;
+    for (const ScaleMode mode : {ScaleMode::AreaAverage, ScaleMode::Sample}) {
+      const DecodedPicture picture = decodePicture(bytes, kBox, mode);
+      const auto* still = std::get_if<StillImage>(&picture);
+      ASSERT_NE(still, nullptr) << name;
+      // The three grey rows of 16384 are far less than a box row.
+      EXPECT_EQ(still->pixels.back(), 0xFFFFFFu) << name;
+    }
+  }
 }
 
 }  // namespace
