@@ -157,6 +157,12 @@ class PngDecode {
     }
   }
 
+  // Whether the library's next row lies in the picture.
+  bool holds(const spng_row_info& info) const {
+    return info.pass >= 0 && info.pass < passes_.count && info.row_num < height_ &&
+           info.scanline_idx < passRows(info.pass) && passColumns(info.pass) > 0;
+  }
+
   std::uint32_t passRows(int p) const { return spacedCount(height_, passes_.rowStart[p], passes_.rowStep[p]); }
   std::uint32_t passColumns(int p) const {
     return spacedCount(width_, passes_.columnStart[p], passes_.columnStep[p]);
@@ -201,7 +207,7 @@ DecodeStatus run(spng_ctx* ctx, ByteSpan bytes, RowSink& sink) {
   Position next;
   for (;;) {
     spng_row_info info{};
-    if (spng_get_row_info(ctx, &info) != 0) break;
+    if (spng_get_row_info(ctx, &info) != 0 || !decode.holds(info)) break;
     next = {info.pass, info.scanline_idx};
     const int status = spng_decode_scanline(ctx, samples.data(), samples.size());
     if (status != 0 && status != SPNG_EOI) break;

@@ -345,8 +345,25 @@ TEST(PngDecoder, DamagedDataKeepsWhatCameBeforeIt) {
       Picture p = colourPicture(8, false);
       p.file.interlaced = interlaced;
       p.file.splitAfterRows = interlaced ? 7 : 4;
-      const StillImage full = decodeFull(damage.apply(makePng(p.file)));
+      const ByteBuffer bytes = damage.apply(makePng(p.file));
+      const StillImage full = decodeFull(bytes);
       ASSERT_EQ(full.pixels.size(), p.want.size()) << name;
+      // The scalers take the white runs and lattices as the same pixels.
+      for (const Size box : {Size{5, 4}, Size{29, 17}}) {
+        AreaScaler area(box), areaWant(box);
+        SampleScaler sample(box), sampleWant(box);
+        ASSERT_EQ(decodePng(bytes, area), DecodeStatus::Ok) << name;
+        ASSERT_EQ(decodePng(bytes, sample), DecodeStatus::Ok) << name;
+        areaWant.begin(kWidth, kHeight);
+        sampleWant.begin(kWidth, kHeight);
+        for (std::uint32_t y = 0; y < kHeight; ++y) {
+          const std::span<const Pixel> row(&full.pixels[y * kWidth], kWidth);
+          areaWant.row(y, row);
+          sampleWant.row(y, row);
+        }
+        EXPECT_EQ(area.take().pixels, areaWant.take().pixels) << name << ", area average to " << box.width;
+        EXPECT_EQ(sample.take().pixels, sampleWant.take().pixels) << name << ", sampled to " << box.width;
+      }
       int lastRowKept = -1;  // unknown
       for (std::uint32_t y = 0; y < kHeight; ++y) {
         for (std::uint32_t x = 0; x < kWidth; ++x) {
