@@ -15,7 +15,10 @@ constexpr auto kDownloadLabel = joinLiterals("全部软件:", kAuthorDownloadLin
 constexpr FontDesign kContactButtonFont{"宋体", -20, 700, FontQuality::Proof};
 
 const FileDialogSettings kFileDialogSettings{
-    .fileFilter = "jpg|*.jpg|gif|*.gif|bmp|*.bmp",
+    // The design's three pairs first, then the kinds added since and one
+    // pair for every kind the program reads.
+    .fileFilter = "jpg|*.jpg|gif|*.gif|bmp|*.bmp|png|*.png|webp|*.webp|"
+                  "所有图片|*.jpg;*.jpeg;*.jpe;*.png;*.webp;*.gif;*.bmp;*.dib;*.ico;*.cur;*.pcx",
     .initialFilter = 0,
     .fileMustExist = true,
     .promptOverwrite = true,

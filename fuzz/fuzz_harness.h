@@ -41,8 +41,8 @@ inline void touch(std::span<const Pixel> pixels) {
 // milliseconds; the decoders' header checks still run on such inputs.
 inline constexpr std::uint64_t kFuzzMaxPixels = std::uint64_t{1} << 22;
 
-// Checks the row contract: one begin() within the limits, then every row index
-// below the height exactly once, each row at least the width long.
+// Checks the row contract: one begin() within the limits, then every pixel
+// exactly once, each row at least the width long.
 class CheckingSink final : public RowSink {
  public:
   bool begin(std::uint32_t width, std::uint32_t height) override {
@@ -51,49 +51,76 @@ class CheckingSink final : public RowSink {
     check(withinPictureLimits(width, height), "begin() past the picture limits");
     if (std::uint64_t{width} * height > kFuzzMaxPixels) return false;
     width_ = width;
-    seen_.assign(height, false);
+    height_ = height;
+    rowPixels_.assign(height, 0);
     accepted_ = true;
     return true;
   }
 
   void row(std::uint32_t y, std::span<const Pixel> pixels) override {
     check(accepted_, "row() without an accepted begin()");
-    check(y < seen_.size(), "row index past the height");
-    check(!seen_[y], "row delivered twice");
+    check(y < height_, "row index past the height");
     check(pixels.size() >= width_, "row shorter than the width");
-    seen_[y] = true;
-    ++rows_;
+    markRow(y);
     touch(pixels.first(width_));
   }
 
   void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
                   std::span<const RowPiece> pieces) override {
     check(accepted_, "piecedRows() without an accepted begin()");
-    check(piecesFit(width_, static_cast<std::uint32_t>(seen_.size()), first, count, width, pieces),
-          "pieces outside the picture or out of order");
+    check(piecesFit(width_, height_, first, count, width, pieces), "pieces outside the picture or out of order");
     check((colour >> 24) == 0, "run colour with bits above 0x00FFFFFF");
-    for (std::uint32_t y = first; y < first + count; ++y) {
-      check(!seen_[y], "row delivered twice");
-      seen_[y] = true;
-    }
-    rows_ += count;
+    for (std::uint32_t y = first; y < first + count; ++y) markRow(y);
     for (const RowPiece& piece : pieces) touch(piece.pixels);
   }
 
-  // A success must have delivered every row of an accepted picture; a refused
-  // picture must not succeed.
+  void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override {
+    check(accepted_, "sparseRow() without an accepted begin()");
+    check(sparseFits(width_, height_, y, left, step, pixels.size()), "sparse row outside the picture");
+    for (std::size_t k = 0; k < pixels.size(); ++k) mark(y, left + k * step);
+    touch(pixels);
+  }
+
+  void fillLattice(const Lattice& lattice, Pixel colour) override {
+    check(accepted_, "fillLattice() without an accepted begin()");
+    check(latticeFits(width_, height_, lattice), "lattice outside the picture");
+    check((colour >> 24) == 0, "lattice colour with bits above 0x00FFFFFF");
+    for (std::uint64_t r = 0; r < lattice.rows; ++r) {
+      for (std::uint64_t c = 0; c < lattice.columns; ++c) {
+        mark(lattice.top + r * lattice.rowStep, lattice.left + c * lattice.columnStep);
+      }
+    }
+  }
+
+  // A success must have delivered every pixel of an accepted picture; a
+  // refused picture must not succeed.
   void finish(DecodeStatus status) const {
     if (status != DecodeStatus::Ok) return;
     check(accepted_, "success although the sink refused the picture");
-    check(rows_ == seen_.size(), "success without every row");
+    for (const std::uint32_t n : rowPixels_) check(n == width_, "success without every pixel");
   }
 
  private:
+  // Whole rows are counted by row; the single pixels of sparse rows are also
+  // marked one by one, in a map made at the first of them.
+  void markRow(std::uint32_t y) {
+    check(rowPixels_[y] == 0, "row delivered twice, or over sparse pixels");
+    rowPixels_[y] = width_;
+  }
+  void mark(std::uint64_t y, std::uint64_t x) {
+    if (sparseSeen_.empty()) sparseSeen_.assign(std::size_t{width_} * height_, false);
+    const std::size_t at = y * width_ + x;
+    check(!sparseSeen_[at] && rowPixels_[y] < width_, "pixel delivered twice");
+    sparseSeen_[at] = true;
+    ++rowPixels_[y];
+  }
+
   bool begun_ = false;
   bool accepted_ = false;
   std::uint32_t width_ = 0;
-  std::vector<bool> seen_;
-  std::size_t rows_ = 0;
+  std::uint32_t height_ = 0;
+  std::vector<std::uint32_t> rowPixels_;  // pixels delivered in each row
+  std::vector<bool> sparseSeen_;
 };
 
 // A still image that a scaler made for `box`.

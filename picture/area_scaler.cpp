@@ -57,6 +57,28 @@ ChannelSums sumPixels(const Pixel* pixels, std::size_t count) {
   return sums;
 }
 
+// The number of a + k * step (k < count) in [from, to).
+std::uint64_t countBetween(std::uint64_t a, std::uint64_t step, std::uint64_t count, std::uint64_t from,
+                           std::uint64_t to) {
+  const auto below = [&](std::uint64_t v) { return v <= a ? 0 : std::min(count, (v - a + step - 1) / step); };
+  return to > from ? below(to) - below(from) : 0;
+}
+
+// The weight in target cell j of the source cells a, a + step, ... (count of
+// them) on one axis, in the units of overlap(): the cells wholly inside weigh
+// targetLength each, the two at the cell's ends what they overlap.
+std::uint64_t spacedWeight(std::uint64_t a, std::uint64_t step, std::uint64_t count, std::uint64_t j,
+                           std::uint64_t sourceLength, std::uint64_t targetLength) {
+  const std::uint64_t lo = j * sourceLength / targetLength;
+  const std::uint64_t hi = std::min(((j + 1) * sourceLength - 1) / targetLength, sourceLength - 1);
+  const auto edge = [&](std::uint64_t i) {
+    const bool member = i >= a && (i - a) % step == 0 && (i - a) / step < count;
+    return member ? overlap(i, i + 1, j, sourceLength, targetLength) : 0;
+  };
+  if (lo == hi) return edge(lo);
+  return edge(lo) + edge(hi) + targetLength * countBetween(a, step, count, lo + 1, hi);
+}
+
 }  // namespace
 
 AreaScaler::AreaScaler(Size target) : target_(target) {}
@@ -97,6 +119,61 @@ void AreaScaler::piecedRows(std::uint32_t first, std::uint32_t count, std::uint3
   if (!piecesFit(sourceWidth_, sourceHeight_, first, count, width, pieces)) return;
   foldRow(colour, pieces);
   addRows(first, count);
+}
+
+void AreaScaler::sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step,
+                           std::span<const Pixel> pixels) {
+  if (!sparseFits(sourceWidth_, sourceHeight_, y, left, step, pixels.size())) return;
+  if (step == 1) {
+    // A stretch of a row: black adds nothing to the sums.
+    const RowPiece piece{left, pixels};
+    foldRow(0, {&piece, 1});
+  } else {
+    foldSparse(left, step, pixels);
+  }
+  addRows(y, 1);
+}
+
+void AreaScaler::foldSparse(std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) {
+  std::ranges::fill(rowSums_, 0);
+  const auto tw = static_cast<std::uint64_t>(target_.width);
+  // Both the columns and the covers run left to right: `j` is the first cover
+  // that reaches the current column.
+  std::size_t j = 0;
+  std::uint64_t x = left;
+  for (const Pixel p : pixels) {
+    while (covers_[j].trailWeight != 0 ? covers_[j].trail < x : covers_[j].lead < x) ++j;
+    for (std::size_t k = j; k < covers_.size() && covers_[k].lead <= x; ++k) {
+      const Cover& c = covers_[k];
+      const std::uint64_t weight = x == c.lead ? c.leadWeight : x < c.wholeEnd ? tw : c.trailWeight;
+      std::uint64_t* sum = &rowSums_[k * 3];
+      sum[0] += weight * ((p >> 16) & 0xFF);
+      sum[1] += weight * ((p >> 8) & 0xFF);
+      sum[2] += weight * (p & 0xFF);
+    }
+    x += step;
+  }
+}
+
+void AreaScaler::fillLattice(const Lattice& lattice, Pixel colour) {
+  if (!latticeFits(sourceWidth_, sourceHeight_, lattice)) return;
+  const auto tw = static_cast<std::uint64_t>(target_.width);
+  const auto th = static_cast<std::uint64_t>(target_.height);
+  // The lattice's weight in a target pixel is its weight in the pixel's
+  // column times that in its row.
+  for (std::uint64_t j = 0; j < tw; ++j) {
+    rowSums_[j * 3] = spacedWeight(lattice.left, lattice.columnStep, lattice.columns, j, sourceWidth_, tw);
+  }
+  const std::uint64_t channels[3] = {(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};
+  for (std::uint64_t r = 0; r < th; ++r) {
+    const std::uint64_t wy = spacedWeight(lattice.top, lattice.rowStep, lattice.rows, r, sourceHeight_, th);
+    if (wy == 0) continue;
+    std::uint64_t* sums = &sums_[r * tw * 3];
+    for (std::uint64_t j = 0; j < tw; ++j) {
+      const std::uint64_t w = wy * rowSums_[j * 3];
+      for (int c = 0; c < 3; ++c) sums[j * 3 + c] += w * channels[c];
+    }
+  }
 }
 
 void AreaScaler::foldRow(Pixel colour, std::span<const RowPiece> pieces) {

@@ -21,7 +21,12 @@ class AreaScaler final : public RowSink {
   void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
                   std::span<const RowPiece> pieces) override;
 
-  // The target image; valid once every row has arrived.
+  // Time by the pixels given and the box.
+  void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override;
+  // Time by the box, whatever the lattice's size.
+  void fillLattice(const Lattice& lattice, Pixel colour) override;
+
+  // The target image; valid once every pixel has arrived.
   StillImage take() const;
 
  private:
@@ -40,6 +45,8 @@ class AreaScaler final : public RowSink {
 
   // One row of `colour` and `pieces`, folded to target columns into rowSums_.
   void foldRow(Pixel colour, std::span<const RowPiece> pieces);
+  // Source columns left, left + step, ... of one row folded into rowSums_.
+  void foldSparse(std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels);
   // Adds rowSums_ for source rows first .. first + count - 1 to the target rows.
   void addRows(std::uint32_t first, std::uint32_t count);
 

@@ -9,6 +9,7 @@
 #include "picture/icon_directory.h"
 #include "picture/jpeg/jpeg_decoder.h"
 #include "picture/pcx_decoder.h"
+#include "picture/png/png_decoder.h"
 #include "picture/recognise.h"
 #include "picture/sample_scaler.h"
 
@@ -41,10 +42,10 @@ DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink, Size b
     case PictureKind::Jpeg: return decodeJpeg(bytes, sink, box);
     case PictureKind::Pcx8:
     case PictureKind::Pcx1: return decodePcx(bytes, sink);
+    case PictureKind::Png: return decodePng(bytes, sink);
     case PictureKind::Gif: return isGifStill(bytes) ? decodeGifStill(bytes, sink) : DecodeStatus::Unsupported;
     case PictureKind::Ico:
     case PictureKind::Cur:
-    case PictureKind::Png:
     case PictureKind::WebP: return DecodeStatus::Unsupported;
   }
   return DecodeStatus::Unsupported;

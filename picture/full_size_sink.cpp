@@ -32,4 +32,12 @@ void FullSizeSink::piecedRows(std::uint32_t first, std::uint32_t count, std::uin
   }
 }
 
+void FullSizeSink::sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step,
+                             std::span<const Pixel> pixels) {
+  const auto width = static_cast<std::uint32_t>(image_.size.width);
+  if (!sparseFits(width, static_cast<std::uint32_t>(image_.size.height), y, left, step, pixels.size())) return;
+  Pixel* out = &image_.pixels[std::size_t{y} * width + left];
+  for (std::size_t k = 0; k < pixels.size(); ++k) out[k * step] = pixels[k];
+}
+
 }  // namespace moxilo

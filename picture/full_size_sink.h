@@ -16,6 +16,8 @@ class FullSizeSink final : public RowSink {
   void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
                   std::span<const RowPiece> pieces) override;
 
+  void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override;
+
   const StillImage& image() const { return image_; }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 // The row interface between the decoders and the scalers. Platform-free.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -13,15 +14,45 @@ struct RowPiece {
   std::span<const Pixel> pixels;
 };
 
-// Receives a picture's rows as a decoder produces them. begin() comes first,
-// once; it may refuse the size. Then every row index 0..height-1 arrives exactly
-// once, by row() or piecedRows(), in any order (a BMP streams bottom-up, an
-// interlaced GIF in passes).
+// Evenly spaced pixels: rows top, top + rowStep, ... (`rows` of them), and in
+// each the columns left, left + columnStep, ... (`columns` of them).
+struct Lattice {
+  std::uint32_t top = 0;
+  std::uint32_t rowStep = 1;
+  std::uint32_t rows = 0;
+  std::uint32_t left = 0;
+  std::uint32_t columnStep = 1;
+  std::uint32_t columns = 0;
+};
+
+// Receives a picture's pixels as a decoder produces them. begin() comes first,
+// once; it may refuse the size. Then every pixel arrives exactly once, in any
+// order: whole rows by row() or piecedRows() (a BMP streams bottom-up, an
+// interlaced GIF in passes), or a row's evenly spaced pixels by sparseRow() and
+// fillLattice() (each pass of an interlaced PNG gives every n-th pixel of
+// every m-th row).
 class RowSink {
  public:
   virtual ~RowSink() = default;
   virtual bool begin(std::uint32_t width, std::uint32_t height) = 0;
   virtual void row(std::uint32_t y, std::span<const Pixel> pixels) = 0;
+
+  // Pixels of row y at columns left, left + step, ...: pixels[k] is column
+  // left + k * step.
+  virtual void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step,
+                         std::span<const Pixel> pixels) = 0;
+
+  // Every pixel of `lattice` in `colour`: what damaged data left out of the
+  // passes of an interlaced picture, so that a sink that scales can add it in
+  // time by its box, not by the picture. This one spells the rows out and
+  // hands them to sparseRow().
+  virtual void fillLattice(const Lattice& lattice, Pixel colour);
+
+  // Whether a sparseRow() of `count` pixels lies inside a picture of `width` x `height`.
+  static bool sparseFits(std::uint32_t width, std::uint32_t height, std::uint32_t y, std::uint32_t left,
+                         std::uint32_t step, std::size_t count);
+  // Whether `lattice` has pixels and lies inside a picture of `width` x `height`.
+  static bool latticeFits(std::uint32_t width, std::uint32_t height, const Lattice& lattice);
 
   // Rows first .. first + count - 1, all alike and `width` wide: `colour`,
   // except where `pieces` (left to right, apart) lie. Parts of a picture that

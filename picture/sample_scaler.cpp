@@ -52,6 +52,42 @@ void SampleScaler::piecedRows(std::uint32_t first, std::uint32_t count, std::uin
   }
 }
 
+namespace {
+
+// The index of `i` among a + k * step (k < count), or count when it is none of them.
+std::uint64_t spacedIndex(std::uint64_t i, std::uint64_t a, std::uint64_t step, std::uint64_t count) {
+  if (i < a || (i - a) % step != 0) return count;
+  return std::min((i - a) / step, count);
+}
+
+}  // namespace
+
+void SampleScaler::sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step,
+                             std::span<const Pixel> pixels) {
+  if (!sparseFits(sourceWidth_, sourceHeight_, y, left, step, pixels.size())) return;
+  const auto [firstRow, endRow] = std::equal_range(sourceRow_.begin(), sourceRow_.end(), y);
+  const std::size_t tw = sourceColumn_.size();
+  for (auto r = firstRow; r != endRow; ++r) {
+    Pixel* out = &pixels_[static_cast<std::size_t>(r - sourceRow_.begin()) * tw];
+    for (std::size_t j = 0; j < tw; ++j) {
+      const std::uint64_t k = spacedIndex(sourceColumn_[j], left, step, pixels.size());
+      if (k < pixels.size()) out[j] = pixels[k];
+    }
+  }
+}
+
+void SampleScaler::fillLattice(const Lattice& lattice, Pixel colour) {
+  if (!latticeFits(sourceWidth_, sourceHeight_, lattice)) return;
+  const std::size_t tw = sourceColumn_.size();
+  for (std::size_t r = 0; r < sourceRow_.size(); ++r) {
+    if (spacedIndex(sourceRow_[r], lattice.top, lattice.rowStep, lattice.rows) == lattice.rows) continue;
+    for (std::size_t j = 0; j < tw; ++j) {
+      const std::uint64_t k = spacedIndex(sourceColumn_[j], lattice.left, lattice.columnStep, lattice.columns);
+      if (k < lattice.columns) pixels_[r * tw + j] = colour;
+    }
+  }
+}
+
 StillImage SampleScaler::take() const {
   StillImage image;
   if (sourceWidth_ == 0) return image;

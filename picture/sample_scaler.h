@@ -19,6 +19,10 @@ class SampleScaler final : public RowSink {
   void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
                   std::span<const RowPiece> pieces) override;
 
+  // Time by the box, whatever the row's or the lattice's size.
+  void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override;
+  void fillLattice(const Lattice& lattice, Pixel colour) override;
+
   StillImage take() const;
 
  private:

@@ -53,6 +53,17 @@ TEST(WindowDesigns, RoleIdsNameTheirDesignControls) {
   EXPECT_EQ(aboutWindowDesign().control(about_window::text).kind, ControlKind::EditBox);
 }
 
+// The open dialog offers the design's three kinds first, jpg chosen, then
+// PNG, WebP and every kind the program reads at once.
+TEST(WindowDesigns, OpenDialogFilter) {
+  const FileDialogSettings* dialog = mainWindowDesign().control(main_window::fileDialog).fileDialog;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->fileFilter,
+            "jpg|*.jpg|gif|*.gif|bmp|*.bmp|png|*.png|webp|*.webp|"
+            "所有图片|*.jpg;*.jpeg;*.jpe;*.png;*.webp;*.gif;*.bmp;*.dib;*.ico;*.cur;*.pcx");
+  EXPECT_EQ(dialog->initialFilter, 0);
+}
+
 TEST(WindowDesigns, ContainersOfTheAvatarArea) {
   using namespace main_window;
   const WindowDesign& design = mainWindowDesign();

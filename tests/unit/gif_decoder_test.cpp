@@ -39,6 +39,9 @@ class RecordingSink final : public RowSink {
     const auto width = static_cast<std::size_t>(image.size.width);
     std::copy_n(pixels.begin(), width, image.pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
   }
+  void sparseRow(std::uint32_t y, std::uint32_t, std::uint32_t, std::span<const Pixel>) override {
+    ADD_FAILURE() << "a GIF row " << y << " in parts";
+  }
   StillImage image;
   std::vector<int> order;
 };

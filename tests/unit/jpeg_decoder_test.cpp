@@ -154,6 +154,9 @@ class CountingSink final : public RowSink {
     return accept_;
   }
   void row(std::uint32_t y, std::span<const Pixel>) override { ++seen_.at(y); }
+  void sparseRow(std::uint32_t y, std::uint32_t, std::uint32_t, std::span<const Pixel>) override {
+    ADD_FAILURE() << "a JPEG row " << y << " in parts";
+  }
   bool everyRowOnce() const {
     return std::all_of(seen_.begin(), seen_.end(), [](int n) { return n == 1; });
   }
@@ -297,6 +300,9 @@ TEST(JpegDecoder, RowsAfterTheDataEndsComeAsARun) {
     void row(std::uint32_t y, std::span<const Pixel> pixels) override {
       ++rows;
       std::copy_n(pixels.begin(), 64, image.pixels.begin() + y * 64);
+    }
+    void sparseRow(std::uint32_t y, std::uint32_t, std::uint32_t, std::span<const Pixel>) override {
+      ADD_FAILURE() << "a JPEG row " << y << " in parts";
     }
     void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
                     std::span<const RowPiece> pieces) override {

@@ -117,6 +117,7 @@ TEST(PictureBmp, SinkRefusalIsOverLimit) {
   struct Refusing : RowSink {
     bool begin(std::uint32_t, std::uint32_t) override { return false; }
     void row(std::uint32_t, std::span<const Pixel>) override { ++rows; }
+    void sparseRow(std::uint32_t, std::uint32_t, std::uint32_t, std::span<const Pixel>) override { ++rows; }
     int rows = 0;
   } sink;
   EXPECT_EQ(decodeBmp(makeBmp({.rows = {{1, 2, 3}}}), sink), DecodeStatus::OverLimit);

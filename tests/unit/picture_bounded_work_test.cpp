@@ -13,7 +13,9 @@
 
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
+#include "picture/png/png_decoder.h"
 #include "tests/unit/gif_test_file.h"
+#include "tests/unit/png_test_file.h"
 
 namespace moxilo {
 namespace {
@@ -25,8 +27,9 @@ using test::makeGif;
 constexpr Size kBox{136, 130};
 const std::vector<Pixel> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 
-// Counts the pixels handed over one by one and the calls, and checks that
-// every row arrives exactly once.
+// Counts the pixels handed over one by one, the calls and the pixels they
+// cover, and checks that every row arrives exactly once (a row of an
+// interlaced PNG: that its pixels add up to the row).
 class CountingSink final : public RowSink {
  public:
   bool begin(std::uint32_t width, std::uint32_t height) override {
@@ -34,6 +37,19 @@ class CountingSink final : public RowSink {
     seen_.assign(height, 0);
     return true;
   }
+  void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override {
+    ++calls;
+    EXPECT_TRUE(sparseFits(width_, static_cast<std::uint32_t>(seen_.size()), y, left, step, pixels.size()))
+        << "row " << y;
+    pixelsGiven += pixels.size();
+    pixelsCovered += pixels.size();
+  }
+  void fillLattice(const Lattice& lattice, Pixel) override {
+    ++calls;
+    EXPECT_TRUE(latticeFits(width_, static_cast<std::uint32_t>(seen_.size()), lattice)) << "row " << lattice.top;
+    pixelsCovered += std::uint64_t{lattice.rows} * lattice.columns;
+  }
+  std::uint64_t pictureArea() const { return std::uint64_t{width_} * seen_.size(); }
   void row(std::uint32_t y, std::span<const Pixel> pixels) override { rowAsPiece(y, pixels); }
   void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel,
                   std::span<const RowPiece> pieces) override {
@@ -42,6 +58,7 @@ class CountingSink final : public RowSink {
         << "row " << first;
     for (const RowPiece& piece : pieces) pixelsGiven += piece.pixels.size();
     for (std::uint32_t y = first; y < first + count; ++y) ++seen_.at(y);
+    pixelsCovered += std::uint64_t{count} * width;
   }
   bool everyRowOnce() const {
     return std::all_of(seen_.begin(), seen_.end(), [](int n) { return n == 1; });
@@ -49,6 +66,7 @@ class CountingSink final : public RowSink {
 
   std::uint64_t calls = 0;
   std::uint64_t pixelsGiven = 0;
+  std::uint64_t pixelsCovered = 0;
 
  private:
   std::uint32_t width_ = 0;
@@ -189,6 +207,36 @@ TEST(PictureBoundedWork, AnimationOnAClaimedHugeScreenHoldsItsFrame) {
   EXPECT_EQ(animation->heldPixels(), 4u);
   animation->advance();
   EXPECT_EQ(animation->heldPixels(), 5u);
+}
+
+// A PNG of a few rows whose header claims 65536 x 16384 pixels, plain or
+// interlaced: the rows of its data come one by one, the rest as white runs or
+// lattices, a handful of calls, whatever the claimed size.
+TEST(PictureBoundedWork, PngsThatClaimMoreThanTheirData) {
+  constexpr std::uint32_t kWidth = 65536;
+  constexpr std::uint32_t kHeight = 16384;
+  for (const bool interlaced : {false, true}) {
+    const std::string name = interlaced ? "interlaced" : "plain";
+    test::PngTestFile small{kWidth, 3, 8, 0, interlaced};
+    small.samples.assign(std::size_t{kWidth} * 3, 0x55);
+    const ByteBuffer data = test::makePng(small);
+    ByteBuffer bytes = data;
+    const ByteBuffer header = test::pngHeader(kWidth, kHeight, 8, 0, interlaced);
+    std::copy(header.begin(), header.end(), bytes.begin() + 8);
+    ASSERT_LT(bytes.size(), 2000u) << name;
+    CountingSink sink;
+    ASSERT_EQ(decodePng(bytes, sink), DecodeStatus::Ok) << name;
+    EXPECT_EQ(sink.pixelsCovered, sink.pictureArea()) << name;
+    EXPECT_LE(sink.pixelsGiven, std::uint64_t{kWidth} * 3) << name;
+    EXPECT_LE(sink.calls, 30u) << name;
+    for (const ScaleMode mode : {ScaleMode::AreaAverage, ScaleMode::Sample}) {
+      const DecodedPicture picture = decodePicture(bytes, kBox, mode);
+      const auto* still = std::get_if<StillImage>(&picture);
+      ASSERT_NE(still, nullptr) << name;
+      // The three grey rows of 16384 are far less than a box row.
+      EXPECT_EQ(still->pixels.back(), 0xFFFFFFu) << name;
+    }
+  }
 }
 
 }  // namespace

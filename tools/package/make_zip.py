@@ -87,6 +87,35 @@ def giflib_version(source_dir):
     return ".".join(p.group(1) for p in parts)
 
 
+def libspng_version(source_dir):
+    header = read_text(Path(source_dir) / "spng" / "spng.h")
+    parts = [re.search(rf"#define SPNG_VERSION_{part} (\d+)", header) for part in ("MAJOR", "MINOR", "PATCH")]
+    if not all(parts):
+        raise PackageError(f"{source_dir}/spng/spng.h: no SPNG_VERSION_MAJOR/MINOR/PATCH")
+    return ".".join(p.group(1) for p in parts)
+
+
+def zlib_version(source_dir):
+    match = re.search(r'^#define ZLIB_VERSION "([0-9.]+)"', read_text(Path(source_dir) / "zlib.h"), re.M)
+    if not match:
+        raise PackageError(f"{source_dir}/zlib.h: no ZLIB_VERSION")
+    return match.group(1)
+
+
+def libspng_libpng_notice(source_dir):
+    """spng.c's copyright lines and the libpng licence that its parts derived
+    from libpng are under, from the source package's copyright file."""
+    path = Path(source_dir) / "debian" / "copyright"
+    paragraphs = dep5_paragraphs(path)
+    spng_c = [p for p in paragraphs if "spng/spng.c" in p.get("Files", "").split()]
+    texts = [p["License"].partition("\n")[2] for p in paragraphs
+             if p.get("License", "").partition("\n")[0] == "libpng-2.0" and "\n" in p["License"]]
+    if not spng_c or not texts:
+        raise PackageError(f"{path}: no spng/spng.c paragraph or no libpng-2.0 text")
+    copyright_lines = "\n".join(line.strip() for line in spng_c[0]["Copyright"].splitlines())
+    return f"Copyright: {copyright_lines}\nLicence: libpng-2.0\n\n{texts[0].strip()}"
+
+
 def installed_version(package):
     result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
                             capture_output=True, text=True)
@@ -159,6 +188,11 @@ def licenses_text(version, source, deps):
     jpeg_debian, gif_debian = debian_version(jpeg_dir), debian_version(gif_dir)
     jpeg = checked_upstream("libjpeg-turbo", jpeg_debian, libjpeg_turbo_version(jpeg_dir))
     gif = checked_upstream("giflib", gif_debian, giflib_version(gif_dir))
+    spng_dir, zlib_dir = Path(deps) / "libspng", Path(deps) / "zlib"
+    spng_debian, zlib_debian = debian_version(spng_dir), debian_version(zlib_dir)
+    spng = checked_upstream("libspng", spng_debian, libspng_version(spng_dir))
+    # Debian's zlib sources are repacked without a few files: 1.2.13.dfsg.
+    zlib = checked_upstream("zlib", zlib_debian.replace(".dfsg", ""), zlib_version(zlib_dir))
     mingw_debian = installed_version(MINGW_RUNTIME_PACKAGE)
     gcc_debian = installed_version(GCC_RUNTIME_PACKAGE)
     mingw = dep5_paragraphs(MINGW_COPYRIGHT)
@@ -176,6 +210,8 @@ the libraries below. Their licences ask that these notices go with the program.
   3. giflib {gif} (Debian source package giflib {gif_debian})
   4. mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})
   5. GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})
+  6. libspng {spng} (Debian source package libspng {spng_debian})
+  7. zlib {zlib} (Debian source package zlib {zlib_debian})
 
 {IJG_ACKNOWLEDGEMENT}""",
         f"""{heading(1, f"Moxilo {version}")}
@@ -234,6 +270,27 @@ package's copyright file:
 libgcc and libstdc++ are linked into the program under the GNU General Public
 License version 3 with the GCC Runtime Library Exception, which sets no
 conditions on programs compiled with GCC and asks for no notice.""",
+        f"""{heading(6, f"libspng {spng} (Debian source package libspng {spng_debian})")}
+
+Moxilo decodes PNG pictures with libspng, compiled from spng/spng.c of the
+Debian source package named above. Parts of it are derived from libpng and
+are under libpng's licence as well.
+
+--- libspng's LICENSE ---
+
+{read_text(spng_dir / "LICENSE").strip()}
+
+--- spng/spng.c, from the source package's debian/copyright ---
+
+{libspng_libpng_notice(spng_dir)}""",
+        f"""{heading(7, f"zlib {zlib} (Debian source package zlib {zlib_debian})")}
+
+libspng inflates PNG image data with zlib, and Moxilo checks PNG chunks with
+its CRC-32; it is compiled from the Debian source package named above.
+
+--- zlib's LICENSE ---
+
+{read_text(zlib_dir / "LICENSE").strip()}""",
     ]
     return "\n\n\n".join(sections) + "\n"
 

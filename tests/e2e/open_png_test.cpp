@@ -1,0 +1,93 @@
+// PNG pictures through the real open dialog: every basic, interlaced and
+// odd-size picture of the PNG test suite shows within 1 per channel of its
+// reference (tests/make_png_references.sh), outside the Badge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "dialog_helpers.h"
+
+namespace e2e {
+namespace {
+
+fs::path referencePath(const std::string& name) {
+  std::string path = MOXILO_PNG_REFERENCES;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return fs::path(wide("Z:" + path + "\\" + name));
+}
+
+// A binary PPM of 8-bit channels, as ImageMagick writes it; empty when it is none.
+Pixels readPpm(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  in >> magic >> width >> height >> maxValue;
+  in.get();
+  Pixels pixels;
+  if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return pixels;
+  const std::string rgb(std::istreambuf_iterator<char>(in), {});
+  if (rgb.size() < static_cast<size_t>(width) * height * 3) return pixels;
+  pixels.width = width;
+  pixels.height = height;
+  for (size_t k = 0; k < static_cast<size_t>(width) * height; ++k) {
+    const auto channel = [&](size_t c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[k * 3 + c])); };
+    pixels.data.push_back((channel(0) << 16) | (channel(1) << 8) | channel(2));
+  }
+  return pixels;
+}
+
+// The first pixel outside the Badge that is more than 1 from `want`, as text;
+// empty when there is none.
+std::string firstDifference(const Pixels& have, const Pixels& want, const RECT& badge) {
+  if (have.width != want.width || have.height != want.height) return "box of another size";
+  for (int y = 0; y < want.height; ++y) {
+    for (int x = 0; x < want.width; ++x) {
+      if (x >= badge.left && x < badge.right && y >= badge.top && y < badge.bottom) continue;
+      if (!closeTo(have.at(x, y), want.at(x, y), 1)) {
+        std::ostringstream text;
+        text << "pixel " << x << "," << y << " is " << hex(have.at(x, y)) << ", want " << hex(want.at(x, y));
+        return text.str();
+      }
+    }
+  }
+  return {};
+}
+
+// One program opens the pictures one after another. Where a picture looks
+// like the one before it (an interlaced twin), a BMP is opened in between,
+// so that each comparison sees the new picture.
+TEST(OpenPicture, PngTestSuiteMatchesItsReferences) {
+  std::ifstream list(referencePath("list.txt"));
+  std::vector<std::string> names;
+  for (std::string name; std::getline(list, name);) {
+    if (!name.empty()) names.push_back(name);
+  }
+  ASSERT_GE(names.size(), 50u);
+  Moxilo app;
+  const RECT badge = badgeInBox(app);
+  Pixels previous;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const Pixels want = readPpm(referencePath(name + ".ppm"));
+    ASSERT_EQ(want.width, 136);
+    if (!previous.data.empty() && firstDifference(previous, want, badge).empty()) {
+      openThrough(app, placeFixture(app, "quadrants.bmp", "between.bmp"));
+      Pixels box;
+      ASSERT_TRUE(waitForBox(app, [&](const Pixels& b) { return !firstDifference(b, want, badge).empty(); }, box));
+    }
+    const fs::path file = app.folder() / wide(name + ".png");
+    ASSERT_TRUE(CopyFileW(referencePath(name + ".png").c_str(), file.c_str(), FALSE));
+    openThrough(app, file);
+    Pixels box;
+    EXPECT_TRUE(waitForBox(app, [&](const Pixels& b) { return firstDifference(b, want, badge).empty(); }, box))
+        << firstDifference(box, want, badge);
+    previous = want;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
