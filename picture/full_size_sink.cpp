@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "picture/decode_still.h"
+#include "picture/orientation.h"
 #include "picture/picture_limits.h"
 
 namespace moxilo {
@@ -30,6 +32,14 @@ void FullSizeSink::piecedRows(std::uint32_t first, std::uint32_t count, std::uin
     std::fill_n(out, width, colour);
     for (const RowPiece& piece : pieces) std::ranges::copy(piece.pixels, out + piece.left);
   }
+}
+
+DecodeStatus decodeFullSize(ByteSpan bytes, PictureKind kind, StillImage& image) {
+  FullSizeSink sink;
+  const DecodeStatus status = decodeStill(bytes, kind, sink);
+  if (status != DecodeStatus::Ok) return status;
+  image = turnUpright(sink.take(), pictureOrientation(bytes, kind));
+  return status;
 }
 
 }  // namespace moxilo
