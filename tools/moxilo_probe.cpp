@@ -1,7 +1,8 @@
 // moxilo-probe: a developer's look at a picture file through exactly the
 // program's recognition, decoders and scalers.
 //
-//   moxilo-probe FILE                   kind, size, frame count and delays
+//   moxilo-probe FILE                   kind, size (upright), frame count and
+//                                       delays, a still picture's orientation
 //   moxilo-probe FILE --full OUT        the full-size still image, upright
 //                                       as its orientation says
 //   moxilo-probe FILE --scaled OUT      the still image (or an animation's
@@ -30,6 +31,7 @@
 #include "picture/full_size_sink.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/icon_directory.h"
+#include "picture/orientation.h"
 #include "picture/recognise.h"
 #include "picture/sample_scaler.h"
 
@@ -85,7 +87,8 @@ int describe(ByteSpan bytes, PictureKind kind) {
   StillImage image;
   const DecodeStatus status = decodeFullSize(bytes, kind, image);
   if (status != DecodeStatus::Ok) return nothing(toString(status));
-  std::printf("size: %dx%d\nframes: 1\n", image.size.width, image.size.height);
+  std::printf("size: %dx%d\nframes: 1\norientation: %d\n", image.size.width, image.size.height,
+              static_cast<int>(pictureOrientation(bytes, kind)));
   return 0;
 }
 
