@@ -60,7 +60,9 @@ StillImage turnUpright(StillImage stored, Orientation orientation) {
   auto out = upright.pixels.begin();
   for (std::ptrdiff_t y = 0; y < size.height; ++y) {
     const std::ptrdiff_t rowStart = walk.first + y * walk.down;
-    for (std::ptrdiff_t x = 0; x < size.width; ++x) *out++ = stored.pixels[static_cast<std::size_t>(rowStart + x * walk.across)];
+    for (std::ptrdiff_t x = 0; x < size.width; ++x) {
+      *out++ = stored.pixels[static_cast<std::size_t>(rowStart + x * walk.across)];
+    }
   }
   return upright;
 }

@@ -36,8 +36,8 @@ ByteSpan findPngExif(ByteSpan bytes) {
     if (isType(bytes, at + 4, "IDAT") || isType(bytes, at + 4, "IEND")) return {};
     const std::uint64_t data = at + kChunkHeaderSize;
     if (isType(bytes, at + 4, "eXIf")) {
-      return withoutExifPrefix(bytes.subspan(static_cast<std::size_t>(data),
-                                             static_cast<std::size_t>(std::min<std::uint64_t>(length, bytes.size() - data))));
+      const std::uint64_t held = std::min<std::uint64_t>(length, bytes.size() - data);
+      return withoutExifPrefix(bytes.subspan(static_cast<std::size_t>(data), static_cast<std::size_t>(held)));
     }
     at = data + length + kCrcSize;
   }

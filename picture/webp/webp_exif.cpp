@@ -26,14 +26,15 @@ ByteSpan findWebpExif(ByteSpan bytes) {
     return {};
   }
   // The RIFF size counts from after itself.
-  const ByteSpan riff = bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), 8 + std::uint64_t{readU32le(bytes, 4)})));
+  const std::uint64_t riffEnd = 8 + std::uint64_t{readU32le(bytes, 4)};
+  const ByteSpan riff = bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), riffEnd)));
   std::uint64_t at = kRiffHeaderSize;
   while (fits(riff, at, kChunkHeaderSize)) {
     const std::uint32_t size = readU32le(riff, at + 4);
     const std::uint64_t data = at + kChunkHeaderSize;
     if (isType(riff, at, "EXIF")) {
-      return withoutExifPrefix(riff.subspan(static_cast<std::size_t>(data),
-                                            static_cast<std::size_t>(std::min<std::uint64_t>(size, riff.size() - data))));
+      const std::uint64_t held = std::min<std::uint64_t>(size, riff.size() - data);
+      return withoutExifPrefix(riff.subspan(static_cast<std::size_t>(data), static_cast<std::size_t>(held)));
     }
     // Chunks of odd size are padded to an even one.
     at = data + size + (size & 1);
