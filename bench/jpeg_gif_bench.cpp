@@ -7,6 +7,8 @@
 //     /dev/null`); goal: at most 0.8 x djpeg on each;
 //   - the peak memory of that decode-and-scale beyond the file's bytes (goal:
 //     under 4 MB);
+//   - the smooth photo with and without an EXIF orientation of 6 (a quarter
+//     turn), in process, to the box; goal: the same time within noise;
 //   - a 200-frame GIF animation composed frame by frame (and scaled to the box
 //     as the animation thread does), against gif2rgb and ImageMagick -coalesce.
 // The inputs are made once in the work folder (default: the build folder):
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +125,47 @@ void benchJpeg(const fs::path& path) {
   std::printf("  peak memory beyond the file's bytes: %.2f MB (goal < 4 MB)\n", extra / 1048576.0);
 }
 
+// The photo with an Exif segment after its JFIF one whose orientation says
+// "a quarter turn clockwise", as a phone writes a portrait photo.
+ByteBuffer withQuarterTurn(const ByteBuffer& jpeg) {
+  const std::uint8_t exif[] = {
+      0xFF, 0xE1, 0, 34,                          // APP1, its length
+      'E',  'x',  'i', 'f', 0, 0,                 // the Exif mark
+      'I',  'I',  42, 0, 8, 0, 0, 0,              // TIFF header, IFD0 at 8
+      1,    0,                                    // one entry:
+      0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,  // orientation, SHORT, count 1, 6
+      0,    0,    0, 0};                          // no next IFD
+  std::size_t at = 2;  // after SOI, and after a JFIF segment if one follows
+  if (jpeg.size() > 6 && jpeg[2] == 0xFF && jpeg[3] == 0xE0) at = 4 + ((jpeg[4] << 8) | jpeg[5]);
+  ByteBuffer out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
+  out.insert(out.end(), std::begin(exif), std::end(exif));
+  out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
+  return out;
+}
+
+void benchOrientation(const fs::path& path) {
+  const ByteBuffer stored = readFile(path);
+  const ByteBuffer turned = withQuarterTurn(stored);
+  std::printf("\nJPEG %s as stored and with an EXIF orientation of 6, to the box\n", path.filename().c_str());
+  auto decodeScale = [](const ByteBuffer& bytes) {
+    const DecodedPicture picture = decodePicture(bytes, kBox, ScaleMode::AreaAverage);
+    const auto* still = std::get_if<StillImage>(&picture);
+    return still && still->size.width == kBox.width && still->size.height == kBox.height ? still->pixels.front()
+                                                                                         : ~Pixel{0};
+  };
+  // The turned picture's top-left corner is the stored one's bottom-left.
+  if (decodeScale(stored) == decodeScale(turned)) std::printf("  NOT TURNED\n");
+  // Interleaved, so that a busy spell of the machine falls on both alike.
+  double storedBest = 1e9, turnedBest = 1e9;
+  for (int k = 0; k < 3 * kRuns; ++k) {
+    storedBest = std::min(storedBest, bestOf(1, [&] { decodeScale(stored); }));
+    turnedBest = std::min(turnedBest, bestOf(1, [&] { decodeScale(turned); }));
+  }
+  std::printf("  as stored                                   %7.1f ms\n", storedBest * 1e3);
+  std::printf("  orientation 6 (scaled to 130 x 136, turned) %7.1f ms  ratio %.3f (goal: 1 within noise)\n",
+              turnedBest * 1e3, turnedBest / storedBest);
+}
+
 void playAll(GifAnimation& animation, bool scale) {
   for (int i = 1; i < animation.frameCount(); ++i) {
     animation.advance();
@@ -176,6 +220,7 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   makePhotos(dir);
   for (const char* photo : kPhotos) benchJpeg(dir / photo);
+  benchOrientation(dir / kPhotos[0]);
   benchGif(makeGif(dir));
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "picture/gif/gif_decoder.h"
 #include "picture/icon_directory.h"
 #include "picture/jpeg/jpeg_decoder.h"
+#include "picture/orientation.h"
 #include "picture/pcx_decoder.h"
 #include "picture/png/png_decoder.h"
 #include "picture/recognise.h"
@@ -16,11 +17,16 @@
 namespace moxilo {
 namespace {
 
+// A picture stored turned is decoded and scaled as stored, to the box turned
+// the same way (so a JPEG picks its scale for that box), and only the small
+// result is turned upright.
 template <typename Scaler>
 DecodedPicture decodeScaled(ByteSpan bytes, PictureKind kind, Size box) {
-  Scaler scaler(box);
-  if (decodeStill(bytes, kind, scaler, box) != DecodeStatus::Ok) return {};
-  return scaler.take();
+  const Orientation orientation = pictureOrientation(bytes, kind);
+  const Size stored = storedSize(box, orientation);
+  Scaler scaler(stored);
+  if (decodeStill(bytes, kind, scaler, stored) != DecodeStatus::Ok) return {};
+  return turnUpright(scaler.take(), orientation);
 }
 
 }  // namespace

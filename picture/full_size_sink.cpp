@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "picture/decode_still.h"
+#include "picture/orientation.h"
 #include "picture/picture_limits.h"
 
 namespace moxilo {
@@ -38,6 +40,14 @@ void FullSizeSink::sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t 
   if (!sparseFits(width, static_cast<std::uint32_t>(image_.size.height), y, left, step, pixels.size())) return;
   Pixel* out = &image_.pixels[std::size_t{y} * width + left];
   for (std::size_t k = 0; k < pixels.size(); ++k) out[k * step] = pixels[k];
+}
+
+DecodeStatus decodeFullSize(ByteSpan bytes, PictureKind kind, StillImage& image) {
+  FullSizeSink sink;
+  const DecodeStatus status = decodeStill(bytes, kind, sink);
+  if (status != DecodeStatus::Ok) return status;
+  image = turnUpright(sink.take(), pictureOrientation(bytes, kind));
+  return status;
 }
 
 }  // namespace moxilo

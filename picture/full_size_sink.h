@@ -2,9 +2,11 @@
 // Keeps every row of a picture at full size, for developer tools and tests;
 // the program itself scales rows as they arrive.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "picture/decoded_picture.h"
+#include "picture/recognise.h"
 
 namespace moxilo {
 
@@ -19,9 +21,15 @@ class FullSizeSink final : public RowSink {
   void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override;
 
   const StillImage& image() const { return image_; }
+  // Hands the image over, leaving the sink empty.
+  StillImage take() { return std::move(image_); }
 
  private:
   StillImage image_;
 };
+
+// A still picture at full size and upright, as its orientation says: the
+// picture whose area average the program shows. Not for icons or animations.
+DecodeStatus decodeFullSize(ByteSpan bytes, PictureKind kind, StillImage& image);
 
 }  // namespace moxilo

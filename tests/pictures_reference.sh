@@ -2,7 +2,8 @@
 # Differential test of the picture code: moxilo-probe against ImageMagick and
 # netpbm over the generated corpus (see tools/make_picture_corpus.sh for the
 # manifest). Full-size pixels must equal the reference for lossless formats,
-# within 1 per channel for JPEG. The area-averaging scale to 136 x 130 must be
+# within 1 per channel for JPEG, turned upright where the file's EXIF
+# orientation says so. The area-averaging scale to 136 x 130 must be
 # within 1 per channel of ImageMagick's exact area average (-scale), and for
 # whole-number ratios of its box-filter resize as well.
 # Usage: pictures_reference.sh PROBE CORPUS_DIR
@@ -52,6 +53,9 @@ while IFS=$'\t' read -r file expect; do
       check_pixels "$file" "$tmp/ref.ppm" 0 ;;
     jpeg)
       $convert "$path" -depth 8 "ppm:$tmp/ref.ppm"
+      check_pixels "$file" "$tmp/ref.ppm" 1 ;;
+    jpeg-upright)
+      $convert "$path" -auto-orient -depth 8 "ppm:$tmp/ref.ppm"
       check_pixels "$file" "$tmp/ref.ppm" 1 ;;
     none)
       # The probe's refusal: status 1 and its "nothing" line; a crash or a

@@ -7,6 +7,8 @@
 #   im-flat     pixels equal ImageMagick's, flattened onto white (GIF)
 #   pcxtoppm    pixels equal netpbm's pcxtoppm (1-bit PCX)
 #   jpeg        within 1 per channel of ImageMagick's decoding
+#   jpeg-upright  the same, of ImageMagick's decoding turned upright as the
+#               file's EXIF orientation says (-auto-orient)
 #   none        the program makes nothing of it
 #   icon WxH    an icon of that size
 #   frames N    an animation of N frames
@@ -82,6 +84,23 @@ $convert "$tmp/big.ppm" -colorspace Gray jpeg-grey.jpg; note jpeg-grey.jpg jpeg
 $convert "$tmp/big.ppm" -colorspace CMYK jpeg-cmyk.jpg; note jpeg-cmyk.jpg jpeg
 $convert "$tmp/big.ppm" -interlace JPEG jpeg-progressive.jpg; note jpeg-progressive.jpg jpeg
 $convert "$tmp/one.ppm" jpeg-1x1.jpg; note jpeg-1x1.jpg jpeg
+
+# JPEG photos stored turned, with the orientation tag in an Exif segment after
+# the JFIF one, as cameras write it: each value on a picture that no turn or
+# mirror maps onto itself, and odd sizes (partial blocks) turned both ways.
+# Exif blocks whose damage hides a quarter turn are shown as stored.
+$convert "$tmp/big.ppm" -quality 90 "$tmp/orient.jpg"
+$convert "$tmp/odd.ppm" -quality 90 "$tmp/orient-odd.jpg"
+tag() {
+  cp "$1" "$2"
+  exiftool -q -n -overwrite_original -Orientation="$3" "$2"
+  note "$2" jpeg-upright
+}
+for value in 1 2 3 4 5 6 7 8; do tag "$tmp/orient.jpg" jpeg-orientation-$value.jpg $value; done
+for value in 6 8; do tag "$tmp/orient-odd.jpg" jpeg-orientation-odd-$value.jpg $value; done
+for damage in past-end loop count; do
+  $edit badexif $damage "$tmp/orient.jpg" jpeg-exif-$damage.jpg; note jpeg-exif-$damage.jpg jpeg
+done
 
 # GIF stills: plain, interlaced, transparent, an image smaller than the screen.
 $convert "$tmp/odd.ppm" -colors 64 gif-still.gif; note gif-still.gif im-flat

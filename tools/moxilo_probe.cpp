@@ -1,8 +1,10 @@
 // moxilo-probe: a developer's look at a picture file through exactly the
 // program's recognition, decoders and scalers.
 //
-//   moxilo-probe FILE                   kind, size, frame count and delays
-//   moxilo-probe FILE --full OUT        the full-size still image
+//   moxilo-probe FILE                   kind, size (upright), frame count and
+//                                       delays, a still picture's orientation
+//   moxilo-probe FILE --full OUT        the full-size still image, upright
+//                                       as its orientation says
 //   moxilo-probe FILE --scaled OUT      the still image (or an animation's
 //       [--sample] [--box WxH]          first frame) scaled to the box
 //                                       (colour-on-colour; box size, 136x130)
@@ -25,11 +27,11 @@
 
 #include "picture/animation.h"
 #include "picture/area_scaler.h"
-#include "picture/decode_still.h"
 #include "picture/decoded_picture.h"
 #include "picture/full_size_sink.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/icon_directory.h"
+#include "picture/orientation.h"
 #include "picture/recognise.h"
 #include "picture/sample_scaler.h"
 
@@ -82,18 +84,19 @@ int describe(ByteSpan bytes, PictureKind kind) {
     std::printf("\n");
     return 0;
   }
-  FullSizeSink sink;
-  const DecodeStatus status = decodeStill(bytes, kind, sink);
+  StillImage image;
+  const DecodeStatus status = decodeFullSize(bytes, kind, image);
   if (status != DecodeStatus::Ok) return nothing(toString(status));
-  std::printf("size: %dx%d\nframes: 1\n", sink.image().size.width, sink.image().size.height);
+  std::printf("size: %dx%d\nframes: 1\norientation: %d\n", image.size.width, image.size.height,
+              static_cast<int>(pictureOrientation(bytes, kind)));
   return 0;
 }
 
 int writeFull(ByteSpan bytes, PictureKind kind, const std::string& out) {
-  FullSizeSink sink;
-  const DecodeStatus status = decodeStill(bytes, kind, sink);
+  StillImage image;
+  const DecodeStatus status = decodeFullSize(bytes, kind, image);
   if (status != DecodeStatus::Ok) return nothing(toString(status));
-  return writeImage(out, sink.image().size, sink.image().pixels) ? 0 : 2;
+  return writeImage(out, image.size, image.pixels) ? 0 : 2;
 }
 
 int writeScaled(ByteSpan bytes, Size box, ScaleMode mode, const std::string& out) {
@@ -110,10 +113,9 @@ int writeScaled(ByteSpan bytes, Size box, ScaleMode mode, const std::string& out
 }
 
 int compareWithFull(ByteSpan bytes, PictureKind kind, Size box) {
-  FullSizeSink full;
-  const DecodeStatus status = decodeStill(bytes, kind, full);
+  StillImage image;
+  const DecodeStatus status = decodeFullSize(bytes, kind, image);
   if (status != DecodeStatus::Ok) return nothing(toString(status));
-  const StillImage& image = full.image();
   AreaScaler exact(box);
   if (!exact.begin(static_cast<std::uint32_t>(image.size.width), static_cast<std::uint32_t>(image.size.height))) {
     return nothing("no box of that size");

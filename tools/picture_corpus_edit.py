@@ -6,6 +6,12 @@
   bmp16 IN24.bmp OUT.bmp        16 bits a pixel (5-5-5), uncompressed
   setbyte FILE OFFSET VALUE     one byte changed in place
   icon TYPE OUT.ico IN.bmp...   an ICO (type 1) or CUR (type 2) of these bitmaps
+  badexif DAMAGE IN.jpg OUT.jpg an Exif segment after the JFIF one whose damage
+                                hides an orientation of 6 (a quarter turn):
+                                past-end (IFD0's offset lies past the block,
+                                the entry sits where IFD0 usually is), loop
+                                (IFD0 links to an IFD1 holding the tag, which
+                                links back), count (the tag's count is 2^31)
 """
 import struct
 import sys
@@ -85,6 +91,34 @@ def icon(kind, dst, sources):
     open(dst, 'wb').write(out)
 
 
+def tiff_entries(entries, following):
+    out = struct.pack('<H', len(entries))
+    for tag, kind, count, value in entries:
+        # A SHORT fills the first two bytes of the value field.
+        field = struct.pack('<HH', value, 0) if kind == 3 else struct.pack('<I', value)
+        out += struct.pack('<HHI', tag, kind, count) + field
+    return out + struct.pack('<I', following)
+
+
+def badexif(damage, src, dst):
+    orientation = (0x0112, 3, 1, 6)
+    make = (0x010F, 2, 4, 0x6F6E79)
+    if damage == 'past-end':
+        tiff = b'II*\0' + struct.pack('<I', 0xFFFFFF00) + tiff_entries([make, orientation], 0)
+    elif damage == 'loop':
+        tiff = b'II*\0' + struct.pack('<I', 8) + tiff_entries([make], 26) + tiff_entries([orientation], 8)
+    elif damage == 'count':
+        tiff = b'II*\0' + struct.pack('<I', 8) + tiff_entries([make, (0x0112, 3, 1 << 31, 6)], 0)
+    else:
+        sys.exit(f'unknown damage {damage}')
+    payload = b'Exif\0\0' + tiff
+    data = open(src, 'rb').read()
+    assert data[:4] == b'\xff\xd8\xff\xe0'
+    after_jfif = 4 + struct.unpack_from('>H', data, 4)[0]
+    segment = b'\xff\xe1' + struct.pack('>H', len(payload) + 2) + payload
+    open(dst, 'wb').write(data[:after_jfif] + segment + data[after_jfif:])
+
+
 def main(argv):
     command = argv[1]
     if command == 'topdown':
@@ -99,6 +133,8 @@ def main(argv):
             f.write(bytes([int(argv[4], 0)]))
     elif command == 'icon':
         icon(int(argv[2]), argv[3], argv[4:])
+    elif command == 'badexif':
+        badexif(argv[2], argv[3], argv[4])
     else:
         sys.exit(__doc__)
 

@@ -103,6 +103,28 @@ TEST(OpenPicture, EachKindShowsStretchedWhateverItsNameSays) {
   }
 }
 
+// A phone photo is stored turned (or mirrored) and says in its EXIF
+// orientation how to show it: the box shows it upright. Each opens after a
+// picture of one colour, so the box must change to show it.
+TEST(OpenPicture, TurnedPhotosShowUpright) {
+  const char* const fixtures[] = {"quadrants-orientation-6.jpg", "quadrants-orientation-8.jpg",
+                                  "quadrants-orientation-3.jpg", "quadrants-orientation-2.jpg"};
+  Start start;
+  auto onePixel = [&](const Pixels& b) {
+    return outsideBadge(b, start.badge, [](int, int, std::uint32_t c) { return c == 0x2080C0; });
+  };
+  for (const char* fixture : fixtures) {
+    SCOPED_TRACE(fixture);
+    openThrough(start.app, placeFixture(start.app, "one-pixel.bmp", "before.bmp"));
+    Pixels box;
+    ASSERT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return static_cast<bool>(onePixel(b)); }, box))
+        << onePixel(box).message();
+    openThrough(start.app, placeFixture(start.app, fixture, "phone.jpg"));
+    EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return showsQuadrants(b, 12); }, box))
+        << showsQuadrants(box, 12).message();
+  }
+}
+
 TEST(OpenPicture, FilesThatAreNoPictureShowOnlyTheBackground) {
   const char* const refused[] = {"notes.txt", "quadrants16.bmp", "quadrants-rle8.bmp", ""};
   Start start;
