@@ -1,4 +1,4 @@
-# JPEG and GIF libraries. Native builds use the system's packages (Debian's,
+# JPEG, GIF and WebP libraries. Native builds use the system's packages (Debian's,
 # or MSYS2's on Windows); the Windows
 # builds compile Debian's source packages, which tools/bootstrap.sh unpacks into
 # MOXILO_DEPS_CACHE. Both give the targets moxilo::jpeg and moxilo::gif.
@@ -16,6 +16,7 @@ if(NOT CMAKE_CROSSCOMPILING)
   target_link_libraries(moxilo_gif INTERFACE ${GIF_LIBRARY})
   target_include_directories(moxilo_gif INTERFACE ${GIF_INCLUDE_DIR})
   add_library(moxilo::gif ALIAS moxilo_gif)
+  include(${CMAKE_CURRENT_LIST_DIR}/third_party_webp.cmake)
   return()
 endif()
 
@@ -73,3 +74,5 @@ add_library(moxilo_gif STATIC
 target_include_directories(moxilo_gif SYSTEM PUBLIC ${gif_src})
 target_compile_options(moxilo_gif PRIVATE -w -ffile-prefix-map=${MOXILO_DEPS_CACHE}=deps)
 add_library(moxilo::gif ALIAS moxilo_gif)
+
+include(${CMAKE_CURRENT_LIST_DIR}/third_party_webp.cmake)

@@ -11,6 +11,8 @@
 #include "picture/pcx_decoder.h"
 #include "picture/recognise.h"
 #include "picture/sample_scaler.h"
+#include "picture/webp/webp_animation.h"
+#include "picture/webp/webp_decoder.h"
 
 namespace moxilo {
 namespace {
@@ -42,10 +44,10 @@ DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink, Size b
     case PictureKind::Pcx8:
     case PictureKind::Pcx1: return decodePcx(bytes, sink);
     case PictureKind::Gif: return isGifStill(bytes) ? decodeGifStill(bytes, sink) : DecodeStatus::Unsupported;
+    case PictureKind::WebP: return decodeWebP(bytes, sink, box);
     case PictureKind::Ico:
     case PictureKind::Cur:
-    case PictureKind::Png:
-    case PictureKind::WebP: return DecodeStatus::Unsupported;
+    case PictureKind::Png: return DecodeStatus::Unsupported;
   }
   return DecodeStatus::Unsupported;
 }
@@ -60,6 +62,11 @@ DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode) {
   }
   if (*kind == PictureKind::Gif && !isGifStill(bytes)) {
     std::unique_ptr<Animation> animation = GifAnimation::create(bytes);
+    if (!animation) return {};
+    return animation;
+  }
+  if (*kind == PictureKind::WebP && !isWebPStill(bytes)) {
+    std::unique_ptr<Animation> animation = WebPAnimation::create(bytes);
     if (!animation) return {};
     return animation;
   }
