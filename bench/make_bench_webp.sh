@@ -4,7 +4,7 @@
 #   photo-smooth-q80.webp     6000 x 4000, the JPEG benchmark's smooth photo, lossy
 #   photo-grain-q90.webp      the same with sensor-like grain, lossy
 #   photo-alpha-q80.webp      3000 x 2000 smooth photo with an alpha ramp, lossy
-#   screen-lossless.webp      3000 x 2000 lossless, the smooth photo with text
+#   screen-lossless.webp      3000 x 2000 lossless, the smooth photo with sharp bars
 #   anim-100.webp             100 lossy frames of 480 x 360, 40 ms each
 # Usage: make_bench_webp.sh OUT_DIR
 set -euo pipefail
@@ -31,7 +31,7 @@ encode() {
 if [ ! -s "$out/photo-smooth-q80.webp" ]; then base; encode photo-smooth-q80.webp "$tmp/base.ppm" -q 80; fi
 if [ ! -s "$out/photo-grain-q90.webp" ]; then
   base
-  $convert "$tmp/base.ppm" -attenuate 0.25 +noise Gaussian "$tmp/grain.ppm"
+  $convert "$tmp/base.ppm" -seed 5 -attenuate 0.25 +noise Gaussian "$tmp/grain.ppm"
   encode photo-grain-q90.webp "$tmp/grain.ppm" -q 90
 fi
 if [ ! -s "$out/photo-alpha-q80.webp" ] || [ ! -s "$out/screen-lossless.webp" ]; then
@@ -40,8 +40,8 @@ if [ ! -s "$out/photo-alpha-q80.webp" ] || [ ! -s "$out/screen-lossless.webp" ];
   $convert "$tmp/half.ppm" \( -size 2000x3000 gradient:black-white -rotate -90 \) -alpha off \
     -compose CopyOpacity -composite "$tmp/alpha.png"
   encode photo-alpha-q80.webp "$tmp/alpha.png" -q 80
-  $convert "$tmp/half.ppm" -fill black -pointsize 40 -annotate +100+200 'Moxilo 1234567890 WebP' \
-    "$tmp/screen.png"
+  $convert "$tmp/half.ppm" -fill black -draw 'rectangle 100,200 1400,240' -fill white \
+    -draw 'rectangle 100,400 2900,402' "$tmp/screen.png"
   encode screen-lossless.webp "$tmp/screen.png" -lossless -m 1
 fi
 if [ ! -s "$out/anim-100.webp" ]; then

@@ -156,7 +156,7 @@ void WebPAnimation::State::draw(int number) {
 std::unique_ptr<WebPAnimation> WebPAnimation::create(ByteSpan bytes) {
   auto state = std::make_unique<State>();
   state->demux = demuxHeader(bytes);
-  if (!state->demux) return nullptr;
+  if (!state->demux || !(WebPDemuxGetI(state->demux.get(), WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG)) return nullptr;
   const std::uint32_t width = WebPDemuxGetI(state->demux.get(), WEBP_FF_CANVAS_WIDTH);
   const std::uint32_t height = WebPDemuxGetI(state->demux.get(), WEBP_FF_CANVAS_HEIGHT);
   if (!withinPictureLimits(width, height) || std::uint64_t{width} * height > kMaxCanvasPixels) return nullptr;
