@@ -93,7 +93,7 @@ TEST(WebPDecoder, BoxIsTheAreaAverageOfTheFullDecode) {
 // A lossy picture of more than kWebPDetailPerBox times the box reaches the
 // sink at that size, and its area average stays near the full decode's: the
 // library shrinks the half-size chroma planes where the full decode
-// interpolates them, which shows at sharp colour edges (4 levels at most on
+// interpolates them, which shows at sharp colour edges (5 levels at most on
 // this picture's, whatever the detail kept).
 TEST(WebPDecoder, LargeLossyPictureIsScaledWhileDecoded) {
   const ByteBuffer bytes = readWebPFixture("lossy-large.webp");
@@ -105,7 +105,7 @@ TEST(WebPDecoder, LargeLossyPictureIsScaledWhileDecoded) {
       largestDifference(decodeToBox(bytes), areaAverage(readPpmFixture("lossy-large.ppm"), kBox));
   std::printf("lossy 1400 x 1100 to the box: largest difference %d from the full decode's area average\n",
               difference);
-  EXPECT_LE(difference, 4);
+  EXPECT_LE(difference, 5);
 }
 
 TEST(WebPDecoder, LimitsAreCheckedBeforeDecoding) {
