@@ -87,6 +87,14 @@ def giflib_version(source_dir):
     return ".".join(p.group(1) for p in parts)
 
 
+def libwebp_version(source_dir):
+    header = read_text(Path(source_dir) / "src" / "dec" / "vp8i_dec.h")
+    parts = [re.search(rf"#define DEC_{part}_VERSION (\d+)", header) for part in ("MAJ", "MIN", "REV")]
+    if not all(parts):
+        raise PackageError(f"{source_dir}/src/dec/vp8i_dec.h: no DEC_MAJ/MIN/REV_VERSION")
+    return ".".join(p.group(1) for p in parts)
+
+
 def installed_version(package):
     result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
                             capture_output=True, text=True)
@@ -159,6 +167,9 @@ def licenses_text(version, source, deps):
     jpeg_debian, gif_debian = debian_version(jpeg_dir), debian_version(gif_dir)
     jpeg = checked_upstream("libjpeg-turbo", jpeg_debian, libjpeg_turbo_version(jpeg_dir))
     gif = checked_upstream("giflib", gif_debian, giflib_version(gif_dir))
+    webp_dir = Path(deps) / "libwebp"
+    webp_debian = debian_version(webp_dir)
+    webp = checked_upstream("libwebp", webp_debian, libwebp_version(webp_dir))
     mingw_debian = installed_version(MINGW_RUNTIME_PACKAGE)
     gcc_debian = installed_version(GCC_RUNTIME_PACKAGE)
     mingw = dep5_paragraphs(MINGW_COPYRIGHT)
@@ -174,8 +185,9 @@ the libraries below. Their licences ask that these notices go with the program.
   1. Moxilo {version}
   2. libjpeg-turbo {jpeg} (Debian source package libjpeg-turbo {jpeg_debian})
   3. giflib {gif} (Debian source package giflib {gif_debian})
-  4. mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})
-  5. GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})
+  4. libwebp {webp} (Debian source package libwebp {webp_debian})
+  5. mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})
+  6. GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})
 
 {IJG_ACKNOWLEDGEMENT}""",
         f"""{heading(1, f"Moxilo {version}")}
@@ -212,7 +224,20 @@ source package named above: {", ".join(GIFLIB_SOURCES)}.
 --- openbsd-reallocarray.c carries its own copyright, under the same (MIT) terms ---
 
 {comment_block(gif_dir / "openbsd-reallocarray.c", "Copyright", "SPDX-License-Identifier", " * ")}""",
-        f"""{heading(4, f"mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})")}
+        f"""{heading(4, f"libwebp {webp} (Debian source package libwebp {webp_debian})")}
+
+Moxilo decodes WebP pictures with libwebp's decoder and demux libraries,
+compiled from the Debian source package named above (src/dec, src/dsp,
+src/utils, src/demux). The encoder and the mux library are not built.
+
+--- libwebp's COPYING ---
+
+{read_text(webp_dir / "COPYING").strip()}
+
+--- libwebp's PATENTS ---
+
+{read_text(webp_dir / "PATENTS").strip()}""",
+        f"""{heading(5, f"mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})")}
 
 The compiler links the mingw-w64 runtime's start-up code and its POSIX threads
 library, winpthreads, into the program. Their notices, from the Debian
@@ -229,7 +254,7 @@ package's copyright file:
 --- winpthreads' pthread.h ---
 
 {dep5_notice(mingw, "mingw-w64-libraries/winpthreads/include/pthread.h")}""",
-        f"""{heading(5, f"GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})")}
+        f"""{heading(6, f"GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})")}
 
 libgcc and libstdc++ are linked into the program under the GNU General Public
 License version 3 with the GCC Runtime Library Exception, which sets no
