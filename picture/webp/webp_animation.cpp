@@ -94,7 +94,7 @@ struct WebPAnimation::State {
   Rect drawn;  // where frames have drawn since the canvas was last all white
 
   void draw(int number);
-  bool decodeFrame(const WebPIterator& iter);
+  bool decodeFrame(const WebPIterator& iter, std::uint32_t* target, std::uint32_t stride);
   void fill(const Rect& rect);
 };
 
@@ -105,17 +105,18 @@ void WebPAnimation::State::fill(const Rect& rect) {
   }
 }
 
-bool WebPAnimation::State::decodeFrame(const WebPIterator& iter) {
+// Decodes the frame as BGRA into `target`, rows `stride` pixels apart.
+bool WebPAnimation::State::decodeFrame(const WebPIterator& iter, std::uint32_t* target, std::uint32_t stride) {
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) return false;
   if (WebPGetFeatures(iter.fragment.bytes, iter.fragment.size, &config.input) != VP8_STATUS_OK) return false;
   if (config.input.width != iter.width || config.input.height != iter.height) return false;
-  frame.resize(std::size_t{currentRect.width} * currentRect.height);
   config.output.colorspace = MODE_BGRA;
   config.output.is_external_memory = 1;
-  config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(frame.data());
-  config.output.u.RGBA.stride = static_cast<int>(currentRect.width * sizeof(std::uint32_t));
-  config.output.u.RGBA.size = frame.size() * sizeof(std::uint32_t);
+  config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(target);
+  config.output.u.RGBA.stride = static_cast<int>(stride * sizeof(std::uint32_t));
+  config.output.u.RGBA.size =
+      (std::size_t{stride} * (currentRect.height - 1) + currentRect.width) * sizeof(std::uint32_t);
   return WebPDecode(iter.fragment.bytes, iter.fragment.size, &config) == VP8_STATUS_OK;
 }
 
@@ -139,11 +140,25 @@ void WebPAnimation::State::draw(int number) {
     return;
   }
   currentRect = rect;
-  if (!decodeFrame(*iter)) return;
+  Pixel* const corner = canvas.data() + std::size_t{rect.top} * canvasWidth + rect.left;
+  if (!iter->has_alpha) {
+    // An opaque frame covers its area whatever the blend rule: it is decoded
+    // straight onto the canvas and only its alpha bytes are cleared, also
+    // where damaged data stopped the decoding part way.
+    decodeFrame(*iter, corner, canvasWidth);
+    for (std::uint32_t y = 0; y < rect.height; ++y) {
+      Pixel* row = corner + std::size_t{y} * canvasWidth;
+      for (std::uint32_t x = 0; x < rect.width; ++x) row[x] &= 0xFFFFFF;
+    }
+    drawn = unite(drawn, rect);
+    return;
+  }
+  frame.resize(std::size_t{rect.width} * rect.height);
+  if (!decodeFrame(*iter, frame.data(), rect.width)) return;
   const bool blend = iter->blend_method == WEBP_MUX_BLEND;
   for (std::uint32_t y = 0; y < rect.height; ++y) {
     const std::uint32_t* source = frame.data() + std::size_t{y} * rect.width;
-    Pixel* target = canvas.data() + std::size_t{rect.top + y} * canvasWidth + rect.left;
+    Pixel* target = corner + std::size_t{y} * canvasWidth;
     if (blend) {
       for (std::uint32_t x = 0; x < rect.width; ++x) target[x] = webp::over(source[x], target[x]);
     } else {
