@@ -1,7 +1,8 @@
-# JPEG, GIF and PNG libraries. Native builds use the system's packages (Debian's,
+# JPEG, GIF, PNG and WebP libraries. Native builds use the system's packages (Debian's,
 # or MSYS2's on Windows); the Windows
 # builds compile Debian's source packages, which tools/bootstrap.sh unpacks into
-# MOXILO_DEPS_CACHE. They give the targets moxilo::jpeg, moxilo::gif and moxilo::png.
+# MOXILO_DEPS_CACHE. They give the targets moxilo::jpeg, moxilo::gif, moxilo::png
+# and moxilo::webp.
 set(MOXILO_DEPS_CACHE "$ENV{MOXILO_DEPS_CACHE}" CACHE PATH "Unpacked Debian source packages")
 if(NOT MOXILO_DEPS_CACHE)
   set(MOXILO_DEPS_CACHE /var/cache/moxilo-deps CACHE PATH "" FORCE)
@@ -17,6 +18,7 @@ if(NOT CMAKE_CROSSCOMPILING)
   target_include_directories(moxilo_gif INTERFACE ${GIF_INCLUDE_DIR})
   add_library(moxilo::gif ALIAS moxilo_gif)
   include(${CMAKE_CURRENT_LIST_DIR}/third_party_png.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/third_party_webp.cmake)
   return()
 endif()
 
@@ -76,3 +78,4 @@ target_compile_options(moxilo_gif PRIVATE -w -ffile-prefix-map=${MOXILO_DEPS_CAC
 add_library(moxilo::gif ALIAS moxilo_gif)
 
 include(${CMAKE_CURRENT_LIST_DIR}/third_party_png.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/third_party_webp.cmake)

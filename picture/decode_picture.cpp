@@ -13,6 +13,8 @@
 #include "picture/png/png_decoder.h"
 #include "picture/recognise.h"
 #include "picture/sample_scaler.h"
+#include "picture/webp/webp_animation.h"
+#include "picture/webp/webp_decoder.h"
 
 namespace moxilo {
 namespace {
@@ -50,9 +52,9 @@ DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink, Size b
     case PictureKind::Pcx1: return decodePcx(bytes, sink);
     case PictureKind::Png: return decodePng(bytes, sink);
     case PictureKind::Gif: return isGifStill(bytes) ? decodeGifStill(bytes, sink) : DecodeStatus::Unsupported;
+    case PictureKind::WebP: return decodeWebP(bytes, sink, box);
     case PictureKind::Ico:
-    case PictureKind::Cur:
-    case PictureKind::WebP: return DecodeStatus::Unsupported;
+    case PictureKind::Cur: return DecodeStatus::Unsupported;
   }
   return DecodeStatus::Unsupported;
 }
@@ -67,6 +69,11 @@ DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode) {
   }
   if (*kind == PictureKind::Gif && !isGifStill(bytes)) {
     std::unique_ptr<Animation> animation = GifAnimation::create(bytes);
+    if (!animation) return {};
+    return animation;
+  }
+  if (*kind == PictureKind::WebP && !isWebPStill(bytes)) {
+    std::unique_ptr<Animation> animation = WebPAnimation::create(bytes);
     if (!animation) return {};
     return animation;
   }

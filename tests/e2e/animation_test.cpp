@@ -1,4 +1,4 @@
-// Animated GIFs in the picture box, opened through the real open-file dialog:
+// Animated GIFs (and WebPs) in the picture box, opened through the real open-file dialog:
 // frame timing read from the screen, endless looping, the animation thread's
 // end when the picture is replaced, and a one-image GIF that shows still with
 // no thread. The GIFs are written here from tables of solid-colour frames.
@@ -297,6 +297,29 @@ TEST(Animation, FramesChangeAtTheirDelaysAndLoopWithoutEnd) {
     const ::testing::AssertionResult result = playsInLoop(shown, c.gif.frames, c.timing);
     EXPECT_TRUE(result);
     if (result) std::printf("%s: %s\n", c.name, result.message());
+  }
+}
+
+// Animated WebPs of three solid frames (red, green, blue, tests/fixtures/
+// open_save): a duration of 0 plays as 50 ms, like a GIF's delay of 0.
+TEST(Animation, WebPFramesChangeAtTheirDurationsAndLoopWithoutEnd) {
+  struct Case {
+    const char* fixture;
+    Timing timing;
+  };
+  const Case cases[] = {
+      {"animation-0ms.webp", {35, 80, 15, 3}},
+      {"animation-100ms.webp", {80, 140, 8, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    Moxilo app;
+    openThrough(app, placeFixture(app, c.fixture, "animation.webp"));
+    ASSERT_TRUE(waitForPlaying(app));
+    const std::vector<Shown> shown = watch(samplePoint(app), kSamplingWindow);
+    const ::testing::AssertionResult result = playsInLoop(shown, {0, 1, 2}, c.timing);
+    EXPECT_TRUE(result);
+    if (result) std::printf("%s: %s\n", c.fixture, result.message());
   }
 }
 

@@ -84,6 +84,7 @@ TEST(OpenPicture, EachKindShowsStretchedWhateverItsNameSays) {
       {"quadrants.bmp", "photo.jpg", 0},
       {"quadrants.gif", "photo.pcx", 0},  {"quadrants.pcx", "photo.gif", 0},
       {"quadrants.ico", "photo.jpg", 0},  {"quadrants.cur", "photo.ico", 0},
+      {"quadrants-lossy.webp", "photo.webp", 12}, {"quadrants-lossless.webp", "photo.bmp", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fixture) + " as " + c.as);
@@ -123,6 +124,25 @@ TEST(OpenPicture, TurnedPhotosShowUpright) {
     EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return showsQuadrants(b, 12); }, box))
         << showsQuadrants(box, 12).message();
   }
+}
+
+// A WebP's transparent pixels are blended over white: its blue block is
+// transparent, the rest opaque.
+TEST(OpenPicture, TransparentWebPShowsWhiteWhereItIsClear) {
+  Start start;
+  openThrough(start.app, placeFixture(start.app, "quadrants-alpha.webp", "clear.webp"));
+  auto shows = [](const Pixels& b) {
+    for (const Sample& s : kQuadrantSamples) {
+      const std::uint32_t want = s.colour == 0x0000FF ? 0xFFFFFF : s.colour;
+      if (!closeTo(b.at(s.x, s.y), want, 12)) {
+        return ::testing::AssertionFailure() << "pixel " << s.x << "," << s.y << " is " << hex(b.at(s.x, s.y))
+                                             << ", want " << hex(want);
+      }
+    }
+    return ::testing::AssertionSuccess();
+  };
+  Pixels box;
+  EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return bool(shows(b)); }, box)) << shows(box).message();
 }
 
 TEST(OpenPicture, FilesThatAreNoPictureShowOnlyTheBackground) {

@@ -14,8 +14,10 @@
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/png/png_decoder.h"
+#include "picture/webp/webp_decoder.h"
 #include "tests/unit/gif_test_file.h"
 #include "tests/unit/png_test_file.h"
+#include "tests/unit/webp_test_files.h"
 
 namespace moxilo {
 namespace {
@@ -236,6 +238,49 @@ TEST(PictureBoundedWork, PngsThatClaimMoreThanTheirData) {
       // The three grey rows of 16384 are far less than a box row.
       EXPECT_EQ(still->pixels.back(), 0xFFFFFFu) << name;
     }
+  }
+}
+
+// Small WebP files that claim large pictures. A lossy picture reaches the sink
+// no larger than kWebPDetailPerBox times the box, what its data does not
+// reach as white runs; a lossless one is refused past kMaxWebPWholePixels, and
+// within it the library decodes it whole, so its pixels are what the cap lets
+// it allocate. Data that cannot fill the size it claims is damaged.
+TEST(PictureBoundedWork, WebPsThatClaimMoreThanTheirData) {
+  const ByteBuffer lossy = test::readWebPFixture("lossy.webp");
+  const ByteBuffer lossless = test::readWebPFixture("lossless.webp");
+  const ByteBuffer large = test::readWebPFixture("lossy-large.webp");
+  auto sized = [](ByteBuffer bytes, std::size_t at, std::uint32_t field) {
+    for (int k = 0; k < 4; ++k) bytes.at(at + k) = static_cast<std::uint8_t>(field >> (8 * k));
+    return bytes;
+  };
+  // Lossy: 16-bit width and height after the start code; lossless: 14 bits
+  // each, less one, after the signature byte.
+  const std::uint32_t kLossyHuge = 16383 | 16383u << 16;
+  const std::uint32_t kLosslessHuge = 16383 | 16383u << 14;
+  constexpr std::uint64_t kScaledPixels = std::uint64_t{kWebPDetailPerBox} * 136 * kWebPDetailPerBox * 130;
+  struct Case {
+    const char* name;
+    ByteBuffer bytes;
+    DecodeStatus status;
+    std::uint64_t mostPixels;  // single pixels the sink may get
+  };
+  const Case cases[] = {
+      {"lossy 1400 x 1100 cut to 2 KB", ByteBuffer(large.begin(), large.begin() + 2048), DecodeStatus::Ok,
+       kScaledPixels},
+      {"lossy, 16383 x 16383 claimed", sized(lossy, 26, kLossyHuge), DecodeStatus::Corrupt, 0},
+      {"lossless, 16384 x 16384 claimed", sized(lossless, 21, kLosslessHuge), DecodeStatus::OverLimit, 0},
+      {"lossless 4000 x 4000 of one colour", test::readWebPFixture("solid-lossless.webp"), DecodeStatus::Ok,
+       kMaxWebPWholePixels},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LT(c.bytes.size(), 4096u) << c.name;
+    CountingSink sink;
+    EXPECT_EQ(decodeWebP(c.bytes, sink, kBox), c.status) << c.name;
+    if (c.status == DecodeStatus::Ok) {
+      EXPECT_TRUE(sink.everyRowOnce()) << c.name;
+    }
+    EXPECT_LE(sink.pixelsGiven, c.mostPixels) << c.name;
   }
 }
 

@@ -116,6 +116,14 @@ def libspng_libpng_notice(source_dir):
     return f"Copyright: {copyright_lines}\nLicence: libpng-2.0\n\n{texts[0].strip()}"
 
 
+def libwebp_version(source_dir):
+    header = read_text(Path(source_dir) / "src" / "dec" / "vp8i_dec.h")
+    parts = [re.search(rf"#define DEC_{part}_VERSION (\d+)", header) for part in ("MAJ", "MIN", "REV")]
+    if not all(parts):
+        raise PackageError(f"{source_dir}/src/dec/vp8i_dec.h: no DEC_MAJ/MIN/REV_VERSION")
+    return ".".join(p.group(1) for p in parts)
+
+
 def installed_version(package):
     result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
                             capture_output=True, text=True)
@@ -193,6 +201,9 @@ def licenses_text(version, source, deps):
     spng = checked_upstream("libspng", spng_debian, libspng_version(spng_dir))
     # Debian's zlib sources are repacked without a few files: 1.2.13.dfsg.
     zlib = checked_upstream("zlib", zlib_debian.replace(".dfsg", ""), zlib_version(zlib_dir))
+    webp_dir = Path(deps) / "libwebp"
+    webp_debian = debian_version(webp_dir)
+    webp = checked_upstream("libwebp", webp_debian, libwebp_version(webp_dir))
     mingw_debian = installed_version(MINGW_RUNTIME_PACKAGE)
     gcc_debian = installed_version(GCC_RUNTIME_PACKAGE)
     mingw = dep5_paragraphs(MINGW_COPYRIGHT)
@@ -208,10 +219,11 @@ the libraries below. Their licences ask that these notices go with the program.
   1. Moxilo {version}
   2. libjpeg-turbo {jpeg} (Debian source package libjpeg-turbo {jpeg_debian})
   3. giflib {gif} (Debian source package giflib {gif_debian})
-  4. mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})
-  5. GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})
-  6. libspng {spng} (Debian source package libspng {spng_debian})
-  7. zlib {zlib} (Debian source package zlib {zlib_debian})
+  4. libwebp {webp} (Debian source package libwebp {webp_debian})
+  5. mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})
+  6. GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})
+  7. libspng {spng} (Debian source package libspng {spng_debian})
+  8. zlib {zlib} (Debian source package zlib {zlib_debian})
 
 {IJG_ACKNOWLEDGEMENT}""",
         f"""{heading(1, f"Moxilo {version}")}
@@ -248,7 +260,20 @@ source package named above: {", ".join(GIFLIB_SOURCES)}.
 --- openbsd-reallocarray.c carries its own copyright, under the same (MIT) terms ---
 
 {comment_block(gif_dir / "openbsd-reallocarray.c", "Copyright", "SPDX-License-Identifier", " * ")}""",
-        f"""{heading(4, f"mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})")}
+        f"""{heading(4, f"libwebp {webp} (Debian source package libwebp {webp_debian})")}
+
+Moxilo decodes WebP pictures with libwebp's decoder and demux libraries,
+compiled from the Debian source package named above (src/dec, src/dsp,
+src/utils, src/demux). The encoder and the mux library are not built.
+
+--- libwebp's COPYING ---
+
+{read_text(webp_dir / "COPYING").strip()}
+
+--- libwebp's PATENTS ---
+
+{read_text(webp_dir / "PATENTS").strip()}""",
+        f"""{heading(5, f"mingw-w64 runtime and winpthreads (Debian package {MINGW_RUNTIME_PACKAGE} {mingw_debian})")}
 
 The compiler links the mingw-w64 runtime's start-up code and its POSIX threads
 library, winpthreads, into the program. Their notices, from the Debian
@@ -265,12 +290,12 @@ package's copyright file:
 --- winpthreads' pthread.h ---
 
 {dep5_notice(mingw, "mingw-w64-libraries/winpthreads/include/pthread.h")}""",
-        f"""{heading(5, f"GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})")}
+        f"""{heading(6, f"GCC runtime libraries (Debian package {GCC_RUNTIME_PACKAGE} {gcc_debian})")}
 
 libgcc and libstdc++ are linked into the program under the GNU General Public
 License version 3 with the GCC Runtime Library Exception, which sets no
 conditions on programs compiled with GCC and asks for no notice.""",
-        f"""{heading(6, f"libspng {spng} (Debian source package libspng {spng_debian})")}
+        f"""{heading(7, f"libspng {spng} (Debian source package libspng {spng_debian})")}
 
 Moxilo decodes PNG pictures with libspng, compiled from spng/spng.c of the
 Debian source package named above. Parts of it are derived from libpng and
@@ -283,7 +308,7 @@ are under libpng's licence as well.
 --- spng/spng.c, from the source package's debian/copyright ---
 
 {libspng_libpng_notice(spng_dir)}""",
-        f"""{heading(7, f"zlib {zlib} (Debian source package zlib {zlib_debian})")}
+        f"""{heading(8, f"zlib {zlib} (Debian source package zlib {zlib_debian})")}
 
 libspng inflates PNG image data with zlib, and Moxilo checks PNG chunks with
 its CRC-32; it is compiled from the Debian source package named above.

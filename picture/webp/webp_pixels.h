@@ -1,0 +1,34 @@
+#pragma once
+// The library's BGRA output read as Pixels: on a little-endian machine (every
+// one the program runs on) four bytes B, G, R, A are the word 0xAARRGGBB.
+#include <cstdint>
+
+#include "picture/decoded_picture.h"
+
+namespace moxilo::webp {
+
+inline constexpr Pixel kWhite = 0xFFFFFF;
+
+// round(x / 255) for x in 0 .. 255 * 255.
+inline std::uint32_t divide255(std::uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// `top`, of straight alpha, over the opaque `under`: a*c + (1-a)*u per channel.
+inline Pixel over(std::uint32_t top, Pixel under) {
+  const std::uint32_t a = top >> 24;
+  if (a == 255) return top & 0xFFFFFF;
+  if (a == 0) return under & 0xFFFFFF;
+  Pixel out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t c = (top >> shift) & 0xFF;
+    const std::uint32_t u = (under >> shift) & 0xFF;
+    out |= divide255(a * c + (255 - a) * u) << shift;
+  }
+  return out;
+}
+
+inline Pixel overWhite(std::uint32_t top) { return over(top, kWhite); }
+
+}  // namespace moxilo::webp
