@@ -383,8 +383,14 @@ TEST(Soak, HundredOpeningsOfAbout) {
       afterEach();
     }
   };
-  expectFlat(soak(app, "About", 100, 1, [&] { openAndClose(5, [] {}); },
-                  [&](const auto& sample) { openAndClose(100, sample); }));
+  // The warm-up runs as long as the measured run: Wine's heap still grows
+  // for a while over the first openings (up to 1.6 KB an opening after five).
+  const Gauge gauge(app);
+  auto warmUp = [&] {
+    openAndClose(100, [] {});
+    warmUpUntilSteady(gauge, [&] { openAndClose(10, [] {}); }, 10);
+  };
+  expectFlat(soak(app, "About", 100, 1, warmUp, [&](const auto& sample) { openAndClose(100, sample); }));
 }
 
 // Still and animated pictures in turn, then a still one: the animation's
