@@ -16,3 +16,18 @@ if(WIN32)
     COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/run.sh ${CMAKE_BINARY_DIR}/wine ${CMAKE_BINARY_DIR}/startup_bench.exe
     DEPENDS startup_bench USES_TERMINAL)
 endif()
+
+# Many starts in a row, each from a fresh folder, with how each one ended and
+# the spread of the time to MainWindow; a diagnostic run, not part of the tests:
+#   tools/wine/run.sh <build>/wine <build>/start_repeat.exe [starts]
+# or: cmake --build <build> --target run_start_repeat
+if(WIN32)
+  add_executable(start_repeat ${CMAKE_CURRENT_LIST_DIR}/start_repeat_win.cpp)
+  target_link_libraries(start_repeat PRIVATE user32)
+  moxilo_warnings(start_repeat)
+  set_target_properties(start_repeat PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_dependencies(start_repeat moxilo)
+  add_custom_target(run_start_repeat
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/run.sh ${CMAKE_BINARY_DIR}/wine ${CMAKE_BINARY_DIR}/start_repeat.exe
+    DEPENDS start_repeat USES_TERMINAL)
+endif()

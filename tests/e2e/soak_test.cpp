@@ -1,13 +1,18 @@
 // Long runs of the real program with its resources measured after a warm-up
-// and at the end: memory, threads, handles and GUI objects. Each test prints its
-// figures as a table row. A build that leaks on purpose (moxilo_leaky.exe, see
-// tests/leak/) shows that every figure can fail.
+// and after every operation: memory, threads, handles and GUI objects. Each is
+// judged by its least-squares slope per operation over the second half of the
+// run, with one-time jumps printed apart. Each test prints its figures as a
+// table row. A build that leaks on purpose (moxilo_leaky.exe, see tests/leak/)
+// shows that every figure can fail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_helpers.h"
@@ -21,10 +26,6 @@
 namespace e2e {
 namespace {
 
-// Growth allowed between the end of the warm-up and the end of the run.
-constexpr SIZE_T kMemoryGrowthLimit = 512 * 1024;
-// A leak of one handle or GUI object per step shows as hundreds.
-constexpr long kCountGrowthLimit = 8;
 // The colour of one-pixel.bmp, and a point of the box away from the Badge.
 constexpr std::uint32_t kStillColour = 0x2080C0;
 
@@ -146,52 +147,162 @@ class Gauge {
   HANDLE process_;
 };
 
-// What one run measured, and whether each figure stayed flat.
-struct Soak {
-  std::string name;
-  int steps = 0;
-  Figures start, end;
-  bool threadsBack = false;
-  double seconds = 0;
+// The limits of the slopes, per operation: a leak of one small object per
+// operation breaks them.
+constexpr double kMemoryLimit = 1024;  // bytes
+constexpr double kCountLimit = 0;      // threads, handles, GDI and USER objects
+// The slope is estimated from a few dozen noisy samples: it may stand above
+// its limit by three standard errors, and counts by a tenth of one besides.
+constexpr double kStandardErrors = 3;
+constexpr double kCountTolerance = 0.1;
+// A step this far from the typical step is a one-time jump (Wine's file
+// dialogs take 600-800 KB once, at a varying moment; a picture's buffers come
+// and go): printed, not judged.
+constexpr double kMemoryJump = 64 * 1024;
+constexpr double kCountJump = 2;
 
-  long long memoryGrowth() const {
-    return static_cast<long long>(end.memory) - static_cast<long long>(start.memory);
+// One figure after every operation, and what the soak makes of it.
+struct Series {
+  std::string name;
+  double limit = 0;
+  double jumpMargin = 0;
+  double floor = 0;  // the smallest tolerance
+  std::vector<double> values;
+
+  // The steps further than the margin from the median step, either way, as
+  // (index, size beyond the median step).
+  std::vector<std::pair<size_t, double>> jumps() const {
+    std::vector<double> steps;
+    for (size_t i = 1; i < values.size(); ++i) steps.push_back(values[i] - values[i - 1]);
+    if (steps.empty()) return {};
+    std::vector<double> sorted = steps;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double typical = sorted[sorted.size() / 2];
+    std::vector<std::pair<size_t, double>> found;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (std::abs(steps[i] - typical) > jumpMargin) found.push_back({i + 1, steps[i] - typical});
+    }
+    return found;
   }
-  bool memoryFlat() const { return memoryGrowth() < static_cast<long long>(kMemoryGrowthLimit); }
-  // Wine's file dialog keeps one registry key open for every confirmed
-  // dialog, in any program (the driver's own dialogs show the same), so under
-  // Wine the keys are left out; on Windows every handle counts.
-  long handleGrowth() const {
-    const long growth = static_cast<long>(end.handles) - static_cast<long>(start.handles);
-    return underWine() ? growth - (static_cast<long>(end.registryKeys) - static_cast<long>(start.registryKeys))
-                       : growth;
-  }
-  bool handlesFlat() const { return handleGrowth() <= kCountGrowthLimit; }
-  bool guiReported() const { return !underWine(); }
-  bool guiFlat() const {
-    return static_cast<long>(end.gdiObjects) - static_cast<long>(start.gdiObjects) <= kCountGrowthLimit &&
-           static_cast<long>(end.userObjects) - static_cast<long>(start.userObjects) <= kCountGrowthLimit;
+
+  // The least-squares slope over the second half, with the one-time jumps
+  // taken out, and its standard error; per sample.
+  std::pair<double, double> slope() const {
+    std::vector<double> y = values;
+    for (const auto& [index, size] : jumps()) {
+      for (size_t i = index; i < y.size(); ++i) y[i] -= size;
+    }
+    const size_t first = y.size() / 2;
+    const double n = static_cast<double>(y.size() - first);
+    if (n < 3) return {0, 0};
+    double meanX = 0, meanY = 0;
+    for (size_t i = first; i < y.size(); ++i) meanX += static_cast<double>(i) / n, meanY += y[i] / n;
+    double sxx = 0, sxy = 0;
+    for (size_t i = first; i < y.size(); ++i) {
+      sxx += (static_cast<double>(i) - meanX) * (static_cast<double>(i) - meanX);
+      sxy += (static_cast<double>(i) - meanX) * (y[i] - meanY);
+    }
+    const double b = sxy / sxx;
+    double residuals = 0;
+    for (size_t i = first; i < y.size(); ++i) {
+      const double r = y[i] - meanY - b * (static_cast<double>(i) - meanX);
+      residuals += r * r;
+    }
+    return {b, std::sqrt(residuals / (n - 2) / sxx)};
   }
 };
 
-std::string guiColumn(const Soak& soak, DWORD Figures::*count) {
-  if (!soak.guiReported()) return "n/a under Wine";
-  return std::to_string(soak.start.*count) + " -> " + std::to_string(soak.end.*count);
+// What one run measured: every figure after every sample, a sample being
+// `perSample` operations.
+struct Soak {
+  std::string name;
+  int operations = 0;
+  int perSample = 1;
+  std::vector<Series> figures;
+  bool threadsBack = false;
+  double seconds = 0;
+
+  double perOperation(double perSampleValue) const { return perSampleValue / perSample; }
+  double slopeOf(const Series& series) const { return perOperation(series.slope().first); }
+  double toleranceOf(const Series& series) const {
+    return std::max(series.floor, perOperation(kStandardErrors * series.slope().second));
+  }
+  bool flat(const Series& series) const { return slopeOf(series) <= series.limit + toleranceOf(series); }
+  const Series& figure(const std::string& figureName) const {
+    return *std::find_if(figures.begin(), figures.end(), [&](const Series& s) { return s.name == figureName; });
+  }
+};
+
+// Samples every figure of the program once it has handled what was posted.
+class Recorder {
+ public:
+  explicit Recorder(const Gauge& gauge) : gauge_(gauge) {
+    add("memory", kMemoryLimit, kMemoryJump, 0);
+    add("threads", kCountLimit, kCountJump, kCountTolerance);
+    add("handles", kCountLimit, kCountJump, kCountTolerance);
+    if (!underWine()) {
+      add("GDI objects", kCountLimit, kCountJump, kCountTolerance);
+      add("USER objects", kCountLimit, kCountJump, kCountTolerance);
+    }
+  }
+
+  void sample() {
+    const Figures now = gauge_.read();
+    // Wine's file dialog keeps one registry key open for every confirmed
+    // dialog, in any program (the driver's own dialogs show the same), so
+    // under Wine the keys are left out; on Windows every handle counts.
+    const double handles = static_cast<double>(now.handles) - (underWine() ? now.registryKeys : 0);
+    const double values[] = {static_cast<double>(now.memory), static_cast<double>(now.threads), handles,
+                             static_cast<double>(now.gdiObjects), static_cast<double>(now.userObjects)};
+    for (size_t i = 0; i < series_.size(); ++i) series_[i].values.push_back(values[i]);
+  }
+
+  std::vector<Series> series() const { return series_; }
+
+ private:
+  void add(const char* name, double limit, double jumpMargin, double floor) {
+    series_.push_back({name, limit, jumpMargin, floor, {}});
+  }
+
+  const Gauge& gauge_;
+  std::vector<Series> series_;
+};
+
+std::string slopeColumn(const Soak& soak, const std::string& name) {
+  const Series& series = soak.figure(name);
+  char text[96];
+  std::snprintf(text, sizeof text, "%+.2f (limit %.0f, +%.2f)%s", soak.slopeOf(series), series.limit,
+                soak.toleranceOf(series), soak.flat(series) ? "" : " GROWS");
+  return text;
 }
 
-// One row of the soak table, with its header, on stdout.
+std::string jumpsColumn(const Soak& soak) {
+  std::string text;
+  for (const Series& series : soak.figures) {
+    for (const auto& [index, size] : series.jumps()) {
+      char jump[96];
+      std::snprintf(jump, sizeof jump, "%s%s %+.0f%s at %zu", text.empty() ? "" : "; ", series.name.c_str(),
+                    series.name == "memory" ? size / 1024 : size, series.name == "memory" ? " KB" : "",
+                    index * static_cast<size_t>(soak.perSample));
+      text += jump;
+    }
+  }
+  return text.empty() ? "none" : text;
+}
+
+// One row of the soak table, with its header, on stdout: the slopes per
+// operation over the second half of the run (memory in bytes), then the
+// one-time jumps, which are not judged.
 void printRow(const Soak& soak, const std::string& build) {
-  std::printf("\n| soak | build | steps | memory KB after warm-up -> end (growth) | threads | handles | GDI | USER |"
-              " seconds |\n|---|---|---|---|---|---|---|---|---|\n");
-  std::printf("| %s | %s | %d | %zu -> %zu (%+lld) | %zu -> %zu%s | %lu -> %lu, of them registry keys %lu -> %lu |"
-              " %s | %s | %.1f |\n",
-              soak.name.c_str(), build.c_str(), soak.steps, static_cast<size_t>(soak.start.memory / 1024),
-              static_cast<size_t>(soak.end.memory / 1024),
-              soak.memoryGrowth() / 1024, soak.start.threads, soak.end.threads,
-              soak.threadsBack ? "" : " (not back)", static_cast<unsigned long>(soak.start.handles),
-              static_cast<unsigned long>(soak.end.handles), static_cast<unsigned long>(soak.start.registryKeys),
-              static_cast<unsigned long>(soak.end.registryKeys), guiColumn(soak, &Figures::gdiObjects).c_str(),
-              guiColumn(soak, &Figures::userObjects).c_str(), soak.seconds);
+  std::printf("\n| soak | build | operations | memory B/op | threads /op | handles /op | GDI, USER /op |"
+              " one-time jumps (after operation) | threads back | seconds |\n"
+              "|---|---|---|---|---|---|---|---|---|---|\n");
+  const std::string gui = underWine() ? "n/a under Wine"
+                                      : slopeColumn(soak, "GDI objects") + ", " + slopeColumn(soak, "USER objects");
+  std::printf("| %s | %s | %d | %s | %s | %s | %s | %s | %s | %.1f |\n", soak.name.c_str(), build.c_str(),
+              soak.operations, slopeColumn(soak, "memory").c_str(), slopeColumn(soak, "threads").c_str(),
+              slopeColumn(soak, "handles").c_str(), gui.c_str(), jumpsColumn(soak).c_str(),
+              soak.threadsBack ? "yes" : "no", soak.seconds);
   std::fflush(stdout);
 }
 
@@ -212,60 +323,74 @@ void warmUpUntilSteady(const Gauge& gauge, const std::function<void()>& step, in
 }
 
 void expectFlat(const Soak& soak) {
-  EXPECT_TRUE(soak.memoryFlat()) << soak.name << ": memory grew by " << soak.memoryGrowth() << " bytes";
-  EXPECT_TRUE(soak.threadsBack) << soak.name << ": threads " << soak.start.threads << " -> " << soak.end.threads;
-  EXPECT_TRUE(soak.handlesFlat()) << soak.name << ": handles grew by " << soak.handleGrowth();
-  if (soak.guiReported()) {
-    EXPECT_TRUE(soak.guiFlat()) << soak.name << ": GDI or USER objects grew";
+  for (const Series& series : soak.figures) {
+    EXPECT_TRUE(soak.flat(series)) << soak.name << ": " << series.name << " grow by " << soak.slopeOf(series)
+                                   << " per operation";
   }
+  EXPECT_TRUE(soak.threadsBack) << soak.name << ": the threads did not come back";
 }
 
-// Runs `warmUp` then `run` (which does `steps` steps), measuring in between
-// and after; `settle` is how long the threads may take to come back.
-Soak soak(const Moxilo& app, const std::string& name, int steps, const std::function<void()>& warmUp,
-          const std::function<void()>& run, std::chrono::milliseconds settle = 1s) {
+// Runs `warmUp`, then `run`, which does `operations` operations and calls the
+// sample function after every `perSample` of them; `settle` is how long the
+// threads may take to come back at the end.
+Soak soak(const Moxilo& app, const std::string& name, int operations, int perSample,
+          const std::function<void()>& warmUp, const std::function<void(const std::function<void()>&)>& run,
+          std::chrono::milliseconds settle = 1s) {
   const Gauge gauge(app);
-  Soak result{name, steps};
+  Soak result{name, operations, perSample};
   warmUp();
-  result.start = gauge.read();
+  Recorder recorder(gauge);
+  recorder.sample();
+  const size_t threadsBefore = gauge.read().threads;
   const auto began = std::chrono::steady_clock::now();
-  run();
+  run([&] { recorder.sample(); });
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  result.threadsBack = gauge.threadsBackTo(result.start.threads, settle);
-  result.end = gauge.read();
+  result.threadsBack = gauge.threadsBackTo(threadsBefore, settle);
+  result.figures = recorder.series();
   printRow(result, gauge.build());
   return result;
 }
 
-// Nudges the Badge right and back in batches, `nudges` in all, waiting for
-// each batch to land; it ends where it began.
-void nudgeThereAndBack(const Moxilo& app, int nudges) {
-  constexpr int kBatch = 50;
+// Nudges the Badge right and back in batches of kNudgeBatch, `nudges` in all,
+// waiting for each batch to land and calling `afterBatch`; it ends where it
+// began.
+constexpr int kNudgeBatch = 50;
+void nudgeThereAndBack(const Moxilo& app, int nudges, const std::function<void()>& afterBatch = [] {}) {
   const RECT home = badgeInBox(app);
-  for (int done = 0; done < nudges; done += 2 * kBatch) {
-    for (int i = 0; i < kBatch; ++i) click(app.control(main_window::nudgeRight));
-    ASSERT_TRUE(waitUntil([&] { return badgeInBox(app).left == home.left + kBatch; })) << "after " << done;
-    for (int i = 0; i < kBatch; ++i) click(app.control(main_window::nudgeLeft));
+  for (int done = 0; done < nudges; done += 2 * kNudgeBatch) {
+    for (int i = 0; i < kNudgeBatch; ++i) click(app.control(main_window::nudgeRight));
+    ASSERT_TRUE(waitUntil([&] { return badgeInBox(app).left == home.left + kNudgeBatch; })) << "after " << done;
+    afterBatch();
+    for (int i = 0; i < kNudgeBatch; ++i) click(app.control(main_window::nudgeLeft));
     ASSERT_TRUE(waitUntil([&] { return badgeInBox(app).left == home.left; })) << "after " << done;
+    afterBatch();
   }
 }
 
 TEST(Soak, TenThousandNudgesThereAndBack) {
   Moxilo app;
-  expectFlat(soak(app, "nudges", 10'000, [&] { nudgeThereAndBack(app, 200); },
-                  [&] { nudgeThereAndBack(app, 10'000); }));
+  expectFlat(soak(app, "nudges", 10'000, kNudgeBatch, [&] { nudgeThereAndBack(app, 200); },
+                  [&](const auto& sample) { nudgeThereAndBack(app, 10'000, sample); }));
 }
 
 TEST(Soak, HundredOpeningsOfAbout) {
   Moxilo app;
-  auto openAndClose = [&](int times) {
+  auto openAndClose = [&](int times, const std::function<void()>& afterEach) {
     for (int i = 0; i < times; ++i) {
       HWND about = openAboutWindow(app);
       ASSERT_NE(about, nullptr) << "opening " << i;
       ASSERT_TRUE(closeAboutWindow(app, about)) << "opening " << i;
+      afterEach();
     }
   };
-  expectFlat(soak(app, "About", 100, [&] { openAndClose(5); }, [&] { openAndClose(100); }));
+  // The warm-up runs as long as the measured run: Wine's heap still grows
+  // for a while over the first openings (up to 1.6 KB an opening after five).
+  const Gauge gauge(app);
+  auto warmUp = [&] {
+    openAndClose(100, [] {});
+    warmUpUntilSteady(gauge, [&] { openAndClose(10, [] {}); }, 10);
+  };
+  expectFlat(soak(app, "About", 100, 1, warmUp, [&](const auto& sample) { openAndClose(100, sample); }));
 }
 
 // Still and animated pictures in turn, then a still one: the animation's
@@ -280,32 +405,38 @@ TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
     return waitUntil(
         [&] { return screenPixels(RECT{sample.x, sample.y, sample.x + 1, sample.y + 1})[0] == kStillColour; });
   };
-  auto openInTurn = [&](int pictures) {
-    for (int i = 0; i < pictures; ++i) openThrough(app, i % 2 == 0 ? still : animated);
+  auto openInTurn = [&](int pictures, const std::function<void()>& afterEach) {
+    for (int i = 0; i < pictures; ++i) {
+      openThrough(app, i % 2 == 0 ? still : animated);
+      afterEach();
+    }
     openThrough(app, still);
     ASSERT_TRUE(stillShown());
   };
   const Gauge gauge(app);
   auto warmUp = [&] {
-    openInTurn(100);
-    warmUpUntilSteady(gauge, [&] { openInTurn(10); }, 10);
+    openInTurn(100, [] {});
+    warmUpUntilSteady(gauge, [&] { openInTurn(10, [] {}); }, 10);
   };
-  expectFlat(soak(app, "pictures", 100, warmUp, [&] { openInTurn(100); }));
+  expectFlat(soak(app, "pictures", 100, 1, warmUp, [&](const auto& afterEach) { openInTurn(100, afterEach); }));
 }
 
 TEST(Soak, FiftySaves) {
   Moxilo app;
   openThrough(app, placeFixture(app, "photo.jpg", "photo.jpg"));
   const fs::path target = app.folder() / L"avatar.bmp";
-  auto save = [&](int times) {
-    for (int i = 0; i < times; ++i) saveThrough(app, target);
+  auto save = [&](int times, const std::function<void()>& afterEach) {
+    for (int i = 0; i < times; ++i) {
+      saveThrough(app, target);
+      afterEach();
+    }
   };
   const Gauge gauge(app);
   auto warmUp = [&] {
-    save(50);
-    warmUpUntilSteady(gauge, [&] { save(5); }, 12);
+    save(50, [] {});
+    warmUpUntilSteady(gauge, [&] { save(5, [] {}); }, 12);
   };
-  expectFlat(soak(app, "saves", 50, warmUp, [&] { save(50); }));
+  expectFlat(soak(app, "saves", 50, 1, warmUp, [&](const auto& sample) { save(50, sample); }));
   EXPECT_EQ(app.messageBox(), nullptr);
   EXPECT_EQ(readFile(target).size(), 53'094u);
 }
@@ -314,14 +445,12 @@ TEST(Soak, FiftySaves) {
 // every figure that the soak tests hold flat is caught.
 TEST(Soak, LeakyBuildFailsEveryFigure) {
   Moxilo app({.program = L"moxilo_leaky.exe"});
-  const Soak result =
-      soak(app, "nudges, leaky build", 600, [&] { nudgeThereAndBack(app, 200); }, [&] { nudgeThereAndBack(app, 600); });
-  EXPECT_FALSE(result.memoryFlat()) << "memory grew by " << result.memoryGrowth() << " bytes";
-  EXPECT_FALSE(result.threadsBack) << "threads " << result.start.threads << " -> " << result.end.threads;
-  EXPECT_FALSE(result.handlesFlat()) << "handles grew by " << result.handleGrowth();
-  if (result.guiReported()) {
-    EXPECT_FALSE(result.guiFlat()) << "GDI objects";
+  const Soak result = soak(app, "nudges, leaky build", 600, kNudgeBatch, [&] { nudgeThereAndBack(app, 200); },
+                           [&](const auto& sample) { nudgeThereAndBack(app, 600, sample); });
+  for (const Series& series : result.figures) {
+    EXPECT_FALSE(result.flat(series)) << series.name << " grow by " << result.slopeOf(series) << " per operation";
   }
+  EXPECT_FALSE(result.threadsBack);
 }
 
 }  // namespace
