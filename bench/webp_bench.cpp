@@ -19,7 +19,6 @@
 #include <variant>
 
 #include "bench/bench_support.h"
-#include "bench/peak_memory.h"
 #include "picture/area_scaler.h"
 #include "picture/decoded_picture.h"
 #include "picture/webp/webp_animation.h"
