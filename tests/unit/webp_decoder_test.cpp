@@ -164,6 +164,9 @@ TEST(WebPDecoder, RefusedSizeGivesNothing) {
    public:
     bool begin(std::uint32_t, std::uint32_t) override { return false; }
     void row(std::uint32_t, std::span<const Pixel>) override { ADD_FAILURE() << "row after a refusal"; }
+    void sparseRow(std::uint32_t, std::uint32_t, std::uint32_t, std::span<const Pixel>) override {
+      ADD_FAILURE() << "sparse row after a refusal";
+    }
   } sink;
   EXPECT_EQ(decodeWebP(readWebPFixture("lossy.webp"), sink), DecodeStatus::OverLimit);
 }
