@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "ui/file_dialog_settings.h"
 
@@ -20,6 +21,9 @@ class FileDialog {
 
   void setDialogKind(int kind);  // clamped to 0..3; 2 and 3 show nothing
   std::string selectedPath() const { return settings_.selectedPath; }
+  // A file chosen without the dialog (dropped or pasted) counts as confirmed:
+  // the next dialog proposes it.
+  void setSelectedPath(std::string path) { settings_.selectedPath = std::move(path); }
 
   // Shows the system's open-file (kind 0) or save-file (kind 1) dialog, modal
   // over the owner, starting at selectedPath. True when the user confirmed a
