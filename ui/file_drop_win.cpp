@@ -45,6 +45,7 @@ class FileDropTarget final : public IDropTarget {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    if (effect == nullptr) return E_INVALIDARG;
     answer(effect);
     carriesFiles_ = false;
     if (*effect == DROPEFFECT_NONE || data == nullptr) return S_OK;
