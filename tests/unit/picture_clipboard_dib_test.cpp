@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -39,7 +40,8 @@ ByteBuffer makeDib(const DibRecipe& r) {
   for (const std::uint32_t m : r.headerMasks) w.u32(m);
   while (w.bytes.size() < r.headerSize) w.u8(0);
   for (const std::uint32_t m : r.masksAfter) w.u32(m);
-  for (std::uint32_t i = 0; i < r.coloursUsed; ++i) w.u32(0x00ABCDEF);
+  // A table claimed larger than any real one is only claimed.
+  for (std::uint32_t i = 0; i < std::min<std::uint32_t>(r.coloursUsed, 256); ++i) w.u32(0x00ABCDEF);
   const std::size_t rowsStart = w.bytes.size();
   for (const auto& row : r.rows) {
     w.raw(row);
@@ -121,8 +123,8 @@ TEST(PictureClipboardDib, GivesAPlainBottomUpBmp) {
       {"V5 with room for repeated masks whose first pixels are not its masks",
        {.headerSize = 124, .width = 3, .height = 1, .bitCount = 32, .compression = kBiBitfields,
         .headerMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
-        .rows = {{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0}}, .spare = 12},
-       3, 1, {0xFF0000, 0x00FF00, 0x0000FF}},
+        .rows = {{0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0}}, .spare = 12},
+       3, 1, {0x0000FF, 0x00FF00, 0xFF0000}},
       {"V4 header with alpha",
        {.headerSize = 108, .width = 1, .height = 1, .bitCount = 32, .compression = kBiBitfields,
         .headerMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {{0, 0, 0, 0x80}}},
