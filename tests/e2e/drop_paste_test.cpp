@@ -408,5 +408,25 @@ TEST(PastePicture, AClipboardHeldByAnotherProgramIsGivenUp) {
   EXPECT_TRUE(waitForColour(app, kRed));
 }
 
+TEST(PastePicture, CtrlVInTheAboutEditBoxStillPastesText) {
+  Moxilo app;
+  click(app.control(main_window::contact));
+  HWND about = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (HWND window : app.visibleTopLevels()) {
+      if (window != app.mainWindow()) about = window;
+    }
+    return about != nullptr && !IsWindowEnabled(app.mainWindow());
+  })) << "About did not open";
+  HWND edit = GetDlgItem(about, about_window::text);
+  ASSERT_TRUE(waitUntil([&] { return app.focus() == edit; }));
+  const std::wstring text = L"pasted words";
+  fillClipboard({{CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(text.c_str()),
+                                              (text.size() + 1) * sizeof(wchar_t))}});
+  sendKey(about, 'V', {VK_CONTROL});
+  EXPECT_TRUE(waitUntil([&] { return textOf(edit).find("pasted words") != std::string::npos; }, 3s))
+      << textOf(edit);
+}
+
 }  // namespace
 }  // namespace e2e
