@@ -424,7 +424,7 @@ TEST(PastePicture, CtrlVInTheAboutEditBoxStillPastesText) {
   fillClipboard({{CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(text.c_str()),
                                               (text.size() + 1) * sizeof(wchar_t))}});
   sendKey(about, 'V', {VK_CONTROL});
-  EXPECT_TRUE(waitUntil([&] { return textOf(edit).find("pasted words") != std::string::npos; }, 3s))
+  EXPECT_TRUE(waitUntil([&] { return textOf(edit).find("pasted words") != std::string::npos; }))
       << textOf(edit);
 }
 
