@@ -413,8 +413,10 @@ TEST(PastePicture, CtrlVInTheAboutEditBoxStillPastesText) {
   click(app.control(main_window::contact));
   HWND about = nullptr;
   ASSERT_TRUE(waitUntil([&] {
+    // AboutWindow is owned by the program's hidden owner window.
     for (HWND window : app.visibleTopLevels()) {
-      if (window != app.mainWindow()) about = window;
+      HWND owner = GetWindow(window, GW_OWNER);
+      if (window != app.mainWindow() && owner != nullptr && !IsWindowVisible(owner)) about = window;
     }
     return about != nullptr && !IsWindowEnabled(app.mainWindow());
   })) << "About did not open";
