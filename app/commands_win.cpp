@@ -77,4 +77,11 @@ void raiseEvent(OpenWindowRecord& record, int control, Event event) {
   runCommand(boundCommand(record.design, control, event), record);
 }
 
+void dropFile(OpenWindowRecord& record, const std::wstring& path) {
+  AvatarArea area = avatarAreaOf(record);
+  openDroppedFile(area, path);
+}
+
+void pastePicture(OpenWindowRecord& record) { runAvatarCommand(pastePicture, record); }
+
 }  // namespace moxilo

@@ -41,6 +41,9 @@ bool readKey(const MSG& message, KeyPress& press) {
     case VK_RETURN:
       press.key = KeyPress::Key::Enter;
       return true;
+    case VK_INSERT:
+      press.key = KeyPress::Key::Insert;
+      return true;
     default:
       press.character = characterOfKey(message.wParam);
       press.key = press.character != 0 ? KeyPress::Key::Character : KeyPress::Key::Other;
@@ -81,6 +84,9 @@ bool preTranslateKey(MSG& message) {
     }
     case KeyAction::Kind::Close:
       SendMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return true;
+    case KeyAction::Kind::Paste:
+      pastePicture(*record);
       return true;
   }
   return false;

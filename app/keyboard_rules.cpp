@@ -9,6 +9,16 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 bool takesMnemonics(ControlKind kind) { return kind == ControlKind::Button; }
 
+// Ctrl+V and Shift+Insert paste into a window that takes pictures, unless the
+// focused control is an edit box, which pastes text itself.
+bool pastesPicture(const WindowDesign& design, const KeyPress& press, int focused) {
+  const bool ctrlV = press.key == KeyPress::Key::Character && (press.character == 'V' || press.character == 'v') &&
+                     press.ctrl && !press.shift && !press.alt;
+  const bool shiftInsert = press.key == KeyPress::Key::Insert && press.shift && !press.ctrl && !press.alt;
+  if (!design.settings.takesPictures || !(ctrlV || shiftInsert)) return false;
+  return !(design.hasControl(focused) && design.control(focused).kind == ControlKind::EditBox);
+}
+
 }  // namespace
 
 std::vector<int> tabOrder(const WindowDesign& design) {
@@ -71,6 +81,7 @@ bool controlKeepsEnter(const ControlDesign& control) {
 KeyAction decideKey(const WindowDesign& design, const KeyPress& press, int focused,
                     const ControlAvailable& available) {
   using Kind = KeyAction::Kind;
+  if (pastesPicture(design, press, focused)) return {Kind::Paste};
   switch (press.key) {
     case KeyPress::Key::Tab: {
       if (press.ctrl || press.alt) return {};
@@ -95,6 +106,7 @@ KeyAction decideKey(const WindowDesign& design, const KeyPress& press, int focus
       const int target = mnemonicTarget(design, press.character, available);
       return target != 0 ? KeyAction{Kind::Click, target} : KeyAction{};
     }
+    case KeyPress::Key::Insert:
     case KeyPress::Key::Other:
       break;
   }

@@ -11,7 +11,7 @@
 namespace moxilo {
 
 struct KeyPress {
-  enum class Key { Tab, Escape, Enter, Character, Other };
+  enum class Key { Tab, Escape, Enter, Insert, Character, Other };
   Key key = Key::Other;
   char character = 0;  // Key::Character: an ASCII letter or digit
   bool shift = false;
@@ -26,6 +26,7 @@ struct KeyAction {
     MoveFocus,  // focus `control`
     Click,      // run `control`'s clicked event, focus unchanged
     Close,      // close the window as its close box does
+    Paste,      // the clipboard's picture into the window's picture box
   };
   Kind kind = Kind::PassOn;
   int control = 0;

@@ -89,6 +89,7 @@ const WindowDesign kDesign{
             .backgroundColor = kDefaultColour,
             .startsVisible = true,
             .icon = MOXILO_IDI_APP,
+            .takesPictures = true,
         },
     .controls = kControls,
     .bindings = kBindings,

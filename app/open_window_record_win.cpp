@@ -3,6 +3,7 @@
 #include "app/commands_win.h"
 #include "app/keyboard_rules.h"
 #include "app/window_frame_win.h"
+#include "ui/file_drop_win.h"
 
 namespace moxilo {
 
@@ -19,6 +20,12 @@ OpenWindowRecord* OpenWindowRecord::create(const WindowDesign& design, HWND owne
   if (!buildControls(window, design.controls, record->controls)) {
     DestroyWindow(window);  // the record goes with it
     return nullptr;
+  }
+  // Without OLE the window only takes no drops; everything else works.
+  if (design.settings.takesPictures) {
+    record->takesDrops_ = acceptFileDrops(window, [window](const std::wstring& path) {
+      if (OpenWindowRecord* open = findOpenWindow(window)) dropFile(*open, path);
+    });
   }
   return record;
 }
@@ -85,6 +92,12 @@ LRESULT OpenWindowRecord::onClose() {
   return 0;
 }
 
+LRESULT OpenWindowRecord::onDestroy() {
+  if (takesDrops_) refuseFileDrops(window());
+  takesDrops_ = false;
+  return defaultHandling(WM_DESTROY, 0, 0);
+}
+
 LRESULT OpenWindowRecord::onNcDestroy(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = defaultHandling(WM_NCDESTROY, wParam, lParam);
   windowDestroyed(*this);
@@ -104,6 +117,8 @@ LRESULT OpenWindowRecord::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return onSetFocus();
     case WM_CLOSE:
       return onClose();
+    case WM_DESTROY:
+      return onDestroy();
     case WM_NCDESTROY:
       return onNcDestroy(wParam, lParam);
     default:

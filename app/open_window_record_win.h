@@ -42,9 +42,11 @@ class OpenWindowRecord : public WindowObject<OpenWindowRecord> {
   LRESULT onActivate(WPARAM wParam, LPARAM lParam);
   LRESULT onSetFocus();
   LRESULT onClose();
+  LRESULT onDestroy();
   LRESULT onNcDestroy(WPARAM wParam, LPARAM lParam);
 
   HWND rememberedFocus_ = nullptr;
+  bool takesDrops_ = false;  // registered as a drop target
 };
 
 }  // namespace moxilo

@@ -4,6 +4,8 @@
 // their ids (app/control_ids.h) for each command.
 #include <windows.h>
 
+#include <string>
+
 namespace moxilo {
 
 class PictureBox;  // ui/picture_box_win.h
@@ -17,6 +19,12 @@ struct AvatarArea {
 
 void openPicture(AvatarArea& area);
 void saveAvatar(AvatarArea& area);
+// A file dropped on MainWindow (or copied in a file manager and pasted), read
+// as if it had been confirmed in the open-file dialog.
+void openDroppedFile(AvatarArea& area, const std::wstring& path);
+// The clipboard's picture into the picture box; nothing changes when it holds
+// none.
+void pastePicture(AvatarArea& area);
 void nudgeBadgeLeft(AvatarArea& area);
 void nudgeBadgeRight(AvatarArea& area);
 void nudgeBadgeUp(AvatarArea& area);

@@ -5,11 +5,10 @@
 #include "base/scoped_handle_win.h"
 
 namespace moxilo {
+namespace {
 
-std::optional<ByteBuffer> readWholeFile(const std::string& path) {
-  if (path.empty()) return ByteBuffer();
-  ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+// The whole content of a file opened for reading (none: empty).
+std::optional<ByteBuffer> readOpened(const ScopedHandle& file) {
   if (!file) return ByteBuffer();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return ByteBuffer();
@@ -21,6 +20,20 @@ std::optional<ByteBuffer> readWholeFile(const std::string& path) {
   }
   bytes.resize(read);
   return bytes;
+}
+
+}  // namespace
+
+std::optional<ByteBuffer> readWholeFile(const std::string& path) {
+  if (path.empty()) return ByteBuffer();
+  return readOpened(ScopedHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr)));
+}
+
+std::optional<ByteBuffer> readWholeFile(const std::wstring& path) {
+  if (path.empty()) return ByteBuffer();
+  return readOpened(ScopedHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 }  // namespace moxilo

@@ -21,5 +21,7 @@ inline constexpr std::uint64_t kMaxReadFileSize = std::uint64_t{256} << 20;
 // a short read keeps what arrived. No value at all for a file larger than
 // kMaxReadFileSize: it is refused unread, and the caller keeps what it has.
 std::optional<ByteBuffer> readWholeFile(const std::string& path);
+// The same for a path in UTF-16, for names that the ANSI code page cannot hold.
+std::optional<ByteBuffer> readWholeFile(const std::wstring& path);
 
 }  // namespace moxilo

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "ui/file_dialog_settings.h"
 
@@ -17,6 +18,9 @@ class FileDialog {
   FileDialog(HWND owner, const FileDialogSettings& settings);
 
   std::string selectedPath() const { return selectedPath_; }
+  // A file chosen without the dialog (dropped or pasted) counts as confirmed:
+  // the next dialog proposes it.
+  void setSelectedPath(std::string path) { selectedPath_ = std::move(path); }
 
   // Show the system's open-file or save-file dialog, modal over the owner,
   // starting at selectedPath. True when the user confirmed a file; only then

@@ -120,5 +120,37 @@ TEST(KeyboardRules, AboutEditBoxKeepsEnterAndTheFocusOnTab) {
   EXPECT_EQ(decideKey(design, altChar('a'), 1, all.test()).kind, KeyAction::Kind::PassOn);
 }
 
+TEST(KeyboardRules, CtrlVAndShiftInsertPasteOnlyWhereTheWindowTakesPictures) {
+  using Kind = KeyAction::Kind;
+  Availability all;
+  struct Case {
+    const char* name;
+    const WindowDesign& design;
+    KeyPress press;
+    int focused;
+    Kind want;
+  };
+  const Case cases[] = {
+      {"Ctrl+V on a button", mainWindowDesign(), {KeyPress::Key::Character, 'V', false, true, false}, open, Kind::Paste},
+      {"Ctrl+V on the window itself", mainWindowDesign(), {KeyPress::Key::Character, 'V', false, true, false}, 0,
+       Kind::Paste},
+      {"Shift+Insert", mainWindowDesign(), key(KeyPress::Key::Insert, true), save, Kind::Paste},
+      {"Insert alone", mainWindowDesign(), key(KeyPress::Key::Insert), save, Kind::PassOn},
+      {"Ctrl+Insert (copy)", mainWindowDesign(), key(KeyPress::Key::Insert, false, true), save, Kind::PassOn},
+      {"Ctrl+Shift+V", mainWindowDesign(), {KeyPress::Key::Character, 'V', true, true, false}, open, Kind::PassOn},
+      {"Ctrl+Alt+V", mainWindowDesign(), {KeyPress::Key::Character, 'V', false, true, true}, open, Kind::PassOn},
+      {"Ctrl+D is no mnemonic", mainWindowDesign(), {KeyPress::Key::Character, 'D', false, true, false}, open,
+       Kind::PassOn},
+      {"Alt+V still saves", mainWindowDesign(), altChar('v'), open, Kind::Click},
+      {"Ctrl+V in the About edit box pastes text there", aboutWindowDesign(),
+       {KeyPress::Key::Character, 'V', false, true, false}, about_window::text, Kind::PassOn},
+      {"Shift+Insert in the About edit box", aboutWindowDesign(), key(KeyPress::Key::Insert, true),
+       about_window::text, Kind::PassOn},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decideKey(c.design, c.press, c.focused, all.test()).kind, c.want) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace moxilo
