@@ -339,6 +339,20 @@ TEST(PastePicture, EachClipboardBitmapShowsItsPicture) {
   EXPECT_TRUE(app.running());
 }
 
+// A PNG on the clipboard (a screenshot, a picture copied in a browser) is
+// taken before the bitmap formats that the same programs put there beside it.
+TEST(PastePicture, APngComesBeforeTheBitmaps) {
+  Moxilo app;
+  openThrough(app, placeFixture(app, "one-pixel.bmp", "before.bmp"));
+  ASSERT_TRUE(waitForColour(app, kOnePixel));
+  const UINT png = RegisterClipboardFormatW(L"PNG");
+  const std::string red = dib(40, 1, 1, 24, 0, {}, std::string("\x00\x00\xFF\x00", 4));
+  fillClipboard({{CF_DIB, red}, {png, readFile(openSaveFixture("quadrants.png"))}});
+  pasteKeys(app);
+  EXPECT_TRUE(waitForQuadrants(app, 12));
+  EXPECT_EQ(proposedThenCancelled(app), "before.bmp");
+}
+
 TEST(PastePicture, CopiedFilesOpenTheFirstAsADrop) {
   Moxilo app;
   const fs::path copied = placeFixture(app, "quadrants.jpg", "copied.jpg");

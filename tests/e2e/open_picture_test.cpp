@@ -105,11 +105,12 @@ TEST(OpenPicture, EachKindShowsStretchedWhateverItsNameSays) {
 }
 
 // A phone photo is stored turned (or mirrored) and says in its EXIF
-// orientation how to show it: the box shows it upright. Each opens after a
+// orientation (a JPEG's Exif segment, a PNG's eXIf, a WebP's EXIF chunk) how to show it: the box shows it upright. Each opens after a
 // picture of one colour, so the box must change to show it.
 TEST(OpenPicture, TurnedPhotosShowUpright) {
   const char* const fixtures[] = {"quadrants-orientation-6.jpg", "quadrants-orientation-8.jpg",
-                                  "quadrants-orientation-3.jpg", "quadrants-orientation-2.jpg"};
+                                  "quadrants-orientation-3.jpg", "quadrants-orientation-2.jpg",
+                                  "quadrants-orientation-6.png", "quadrants-orientation-6.webp"};
   Start start;
   auto onePixel = [&](const Pixels& b) {
     return outsideBadge(b, start.badge, [](int, int, std::uint32_t c) { return c == 0x2080C0; });
