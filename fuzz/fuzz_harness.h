@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "picture/animation.h"
 #include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
 
@@ -145,6 +146,34 @@ inline void checkIcon(const IconImage& icon, ByteSpan bytes) {
 inline void checkDecoded(const DecodedPicture& picture, Size box, ByteSpan bytes) {
   if (const auto* still = std::get_if<StillImage>(&picture)) checkStill(*still, box);
   if (const auto* icon = std::get_if<IconImage>(&picture)) checkIcon(*icon, bytes);
+}
+
+// Two passes over the frames of a short animation show the loop; longer ones
+// are stepped through in part so that one input stays cheap.
+inline constexpr int kMaxAnimationSteps = 64;
+
+// An animation's canvas as it stands: inside its limits, holding no more than
+// its screen, with a delay, and drawn whole into a checking sink.
+inline void checkCanvas(const Animation& animation) {
+  const Size size = animation.size();
+  check(size.width > 0 && size.height > 0, "empty canvas");
+  const auto pixels = static_cast<std::uint64_t>(size.width) * size.height;
+  check(pixels <= kMaxCanvasPixels, "canvas past its limit");
+  check(animation.heldPixels() <= pixels, "canvas holds more than its screen");
+  check(animation.currentDelayMs() > 0, "delay of 0 ms");
+  CheckingSink sink;
+  if (animation.drawCanvas(sink)) sink.finish(DecodeStatus::Ok);
+}
+
+// Checks the first canvas, then steps through the frames checking each one.
+inline void playAnimation(Animation& animation) {
+  check(animation.frameCount() > 0, "animation without frames");
+  checkCanvas(animation);
+  const int steps = animation.frameCount() * 2 < kMaxAnimationSteps ? animation.frameCount() * 2 : kMaxAnimationSteps;
+  for (int i = 0; i < steps; ++i) {
+    check(animation.advance() == animation.currentDelayMs(), "delay of the new frame");
+    checkCanvas(animation);
+  }
 }
 
 }  // namespace moxilo::fuzz
