@@ -405,10 +405,12 @@ TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
     return waitUntil(
         [&] { return screenPixels(RECT{sample.x, sample.y, sample.x + 1, sample.y + 1})[0] == kStillColour; });
   };
-  auto openInTurn = [&](int pictures, const std::function<void()>& afterEach) {
+  // A sample after each pair, with the animation playing: one after each
+  // picture would alternate with the animation's thread and buffers.
+  auto openInTurn = [&](int pictures, const std::function<void()>& afterPair) {
     for (int i = 0; i < pictures; ++i) {
       openThrough(app, i % 2 == 0 ? still : animated);
-      afterEach();
+      if (i % 2 == 1) afterPair();
     }
     openThrough(app, still);
     ASSERT_TRUE(stillShown());
@@ -418,7 +420,7 @@ TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
     openInTurn(100, [] {});
     warmUpUntilSteady(gauge, [&] { openInTurn(10, [] {}); }, 10);
   };
-  expectFlat(soak(app, "pictures", 100, 1, warmUp, [&](const auto& afterEach) { openInTurn(100, afterEach); }));
+  expectFlat(soak(app, "pictures", 100, 2, warmUp, [&](const auto& afterPair) { openInTurn(100, afterPair); }));
 }
 
 TEST(Soak, FiftySaves) {
