@@ -67,6 +67,26 @@ StillImage decodeFull(const ByteBuffer& bytes, DecodeStatus want = DecodeStatus:
 constexpr std::uint32_t kWidth = 13;
 constexpr std::uint32_t kHeight = 11;
 
+// Both scalers give from the decoder's rows, runs and lattices what they give
+// from `want` (kWidth x kHeight) as whole rows.
+void expectScalersTake(const ByteBuffer& bytes, const std::vector<Pixel>& want, const std::string& name) {
+  for (const Size box : {Size{5, 4}, Size{29, 17}}) {
+    AreaScaler area(box), areaWant(box);
+    SampleScaler sample(box), sampleWant(box);
+    ASSERT_EQ(decodePng(bytes, area), DecodeStatus::Ok) << name;
+    ASSERT_EQ(decodePng(bytes, sample), DecodeStatus::Ok) << name;
+    areaWant.begin(kWidth, kHeight);
+    sampleWant.begin(kWidth, kHeight);
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+      const std::span<const Pixel> row(&want[y * kWidth], kWidth);
+      areaWant.row(y, row);
+      sampleWant.row(y, row);
+    }
+    EXPECT_EQ(area.take().pixels, areaWant.take().pixels) << name << ", area average to " << box.width;
+    EXPECT_EQ(sample.take().pixels, sampleWant.take().pixels) << name << ", sampled to " << box.width;
+  }
+}
+
 // Grey levels of a depth spread over the picture; the wanted grey is the level
 // times 255 over the largest level.
 Picture greyPicture(int depth, bool alpha) {
@@ -191,21 +211,7 @@ TEST(PngDecoder, EveryColourTypeAndDepthInterlacedOrNot) {
       for (std::size_t k = 0; k < p.want.size(); ++k) {
         ASSERT_EQ(full.pixels[k], p.want[k]) << name << ": pixel " << k % kWidth << "," << k / kWidth;
       }
-      for (const Size box : {Size{5, 4}, Size{29, 17}}) {
-        AreaScaler area(box), areaWant(box);
-        SampleScaler sample(box), sampleWant(box);
-        ASSERT_EQ(decodePng(bytes, area), DecodeStatus::Ok) << name;
-        ASSERT_EQ(decodePng(bytes, sample), DecodeStatus::Ok) << name;
-        areaWant.begin(kWidth, kHeight);
-        sampleWant.begin(kWidth, kHeight);
-        for (std::uint32_t y = 0; y < kHeight; ++y) {
-          const std::span<const Pixel> row(&p.want[y * kWidth], kWidth);
-          areaWant.row(y, row);
-          sampleWant.row(y, row);
-        }
-        EXPECT_EQ(area.take().pixels, areaWant.take().pixels) << name << ", area average to " << box.width;
-        EXPECT_EQ(sample.take().pixels, sampleWant.take().pixels) << name << ", sampled to " << box.width;
-      }
+      expectScalersTake(bytes, p.want, name);
     }
   }
 }
@@ -349,21 +355,7 @@ TEST(PngDecoder, DamagedDataKeepsWhatCameBeforeIt) {
       const StillImage full = decodeFull(bytes);
       ASSERT_EQ(full.pixels.size(), p.want.size()) << name;
       // The scalers take the white runs and lattices as the same pixels.
-      for (const Size box : {Size{5, 4}, Size{29, 17}}) {
-        AreaScaler area(box), areaWant(box);
-        SampleScaler sample(box), sampleWant(box);
-        ASSERT_EQ(decodePng(bytes, area), DecodeStatus::Ok) << name;
-        ASSERT_EQ(decodePng(bytes, sample), DecodeStatus::Ok) << name;
-        areaWant.begin(kWidth, kHeight);
-        sampleWant.begin(kWidth, kHeight);
-        for (std::uint32_t y = 0; y < kHeight; ++y) {
-          const std::span<const Pixel> row(&full.pixels[y * kWidth], kWidth);
-          areaWant.row(y, row);
-          sampleWant.row(y, row);
-        }
-        EXPECT_EQ(area.take().pixels, areaWant.take().pixels) << name << ", area average to " << box.width;
-        EXPECT_EQ(sample.take().pixels, sampleWant.take().pixels) << name << ", sampled to " << box.width;
-      }
+      expectScalersTake(bytes, full.pixels, name);
       int lastRowKept = -1;  // unknown
       for (std::uint32_t y = 0; y < kHeight; ++y) {
         for (std::uint32_t x = 0; x < kWidth; ++x) {
