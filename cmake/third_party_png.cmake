@@ -1,8 +1,9 @@
 # PNG: libspng on zlib (which the decoder calls too), as the target moxilo::png. Native builds use the
-# system's packages; the Windows builds compile the C files of Debian's source
-# packages straight into static libraries (libspng's own build cannot make a
-# static library alone), their folders mapped away like the other libraries'.
-if(NOT CMAKE_CROSSCOMPILING)
+# system's packages; the Windows builds, and the fuzz build so that coverage
+# guides the fuzzer through the library too, compile the C files of Debian's
+# source packages straight into static libraries (libspng's own build cannot
+# make a static library alone), their folders mapped away like the other libraries'.
+if(NOT CMAKE_CROSSCOMPILING AND NOT MOXILO_FUZZ)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
   find_package(ZLIB REQUIRED)

@@ -1,8 +1,9 @@
 # libwebp's decoder and demux halves as the target moxilo::webp. Native builds
-# use the system's libwebp and libwebpdemux; the Windows builds compile the
+# use the system's libwebp and libwebpdemux; the Windows builds, and the fuzz
+# build so that coverage guides the fuzzer through the library too, compile the
 # decoding sources of Debian's source package (src/dec, src/dsp, src/utils,
 # src/demux; no encoder, no mux), their folder mapped away like giflib's.
-if(NOT CMAKE_CROSSCOMPILING)
+if(NOT CMAKE_CROSSCOMPILING AND NOT MOXILO_FUZZ)
   find_path(WEBP_INCLUDE_DIR webp/decode.h REQUIRED)
   find_library(WEBP_LIBRARY webp REQUIRED)
   find_library(WEBPDEMUX_LIBRARY webpdemux REQUIRED)

@@ -5,6 +5,11 @@
 #   build/<dir>/fuzz/picture_bmp_fuzzer -timeout=1 -max_total_time=1800 CORPUS
 set(picture_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 target_compile_options(moxilo_picture PRIVATE ${picture_sanitizers} -fsanitize=fuzzer-no-link)
+# The PNG and WebP libraries are compiled here from their sources, so their
+# branches count as coverage too.
+foreach(library moxilo_zlib moxilo_spng moxilo_webp)
+  target_compile_options(${library} PRIVATE ${picture_sanitizers} -fsanitize=fuzzer-no-link)
+endforeach()
 
 file(GLOB picture_fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/picture_*_fuzzer.cpp)
 foreach(source ${picture_fuzzers})
