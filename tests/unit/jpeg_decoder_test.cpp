@@ -15,6 +15,7 @@
 
 #include "picture/full_size_sink.h"
 #include "picture/jpeg/jpeg_decoder.h"
+#include "tests/unit/jpeg_test_file.h"
 
 namespace moxilo {
 namespace {
@@ -38,45 +39,29 @@ JSAMPLE sample(int x, int y, int c) {
 }
 
 ByteBuffer encodeJpeg(const JpegRecipe& recipe) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&cinfo, &out, &outSize);
-  cinfo.image_width = static_cast<JDIMENSION>(recipe.width);
-  cinfo.image_height = static_cast<JDIMENSION>(recipe.height);
   const bool cmyk = recipe.colours == Colours::AdobeCmyk || recipe.colours == Colours::Ycck;
-  cinfo.input_components = recipe.colours == Colours::Grey ? 1 : cmyk ? 4 : 3;
-  cinfo.in_color_space = recipe.colours == Colours::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  // CMYK and YCCK get the Adobe marker from jpeg_set_colorspace.
-  if (recipe.colours == Colours::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
-  if (!recipe.scans.empty()) {
-    cinfo.scan_info = recipe.scans.data();
-    cinfo.num_scans = static_cast<int>(recipe.scans.size());
-  }
-  if (recipe.progressive) jpeg_simple_progression(&cinfo);
-  cinfo.arith_code = recipe.arithmetic ? TRUE : FALSE;
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(recipe.width) * cinfo.input_components);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = static_cast<int>(cinfo.next_scanline);
-    for (int x = 0; x < recipe.width; ++x) {
-      for (int c = 0; c < cinfo.input_components; ++c) {
-        row[static_cast<std::size_t>(x) * cinfo.input_components + c] = recipe.flat ? 128 : sample(x, y, c);
-      }
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  ByteBuffer bytes(out, out + outSize);
-  std::free(out);
-  return bytes;
+  const int components = recipe.colours == Colours::Grey ? 1 : cmyk ? 4 : 3;
+  const J_COLOR_SPACE space = recipe.colours == Colours::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+  return test::encodeTestJpeg(
+      recipe.width, recipe.height, components, space,
+      [&](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, 90, TRUE);
+        // CMYK and YCCK get the Adobe marker from jpeg_set_colorspace.
+        if (recipe.colours == Colours::Ycck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+        if (!recipe.scans.empty()) {
+          cinfo.scan_info = recipe.scans.data();
+          cinfo.num_scans = static_cast<int>(recipe.scans.size());
+        }
+        if (recipe.progressive) jpeg_simple_progression(&cinfo);
+        cinfo.arith_code = recipe.arithmetic ? TRUE : FALSE;
+      },
+      [&](int y, JSAMPLE* row) {
+        for (int x = 0; x < recipe.width; ++x) {
+          for (int c = 0; c < components; ++c) {
+            row[static_cast<std::size_t>(x) * components + c] = recipe.flat ? 128 : sample(x, y, c);
+          }
+        }
+      });
 }
 
 // A progressive scan script of `count` scans for a three-component image: the

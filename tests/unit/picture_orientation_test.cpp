@@ -10,12 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "picture/animation.h"
 #include "picture/exif/exif_orientation.h"
 #include "picture/full_size_sink.h"
 #include "picture/orientation.h"
+#include "tests/unit/jpeg_test_file.h"
 
 namespace moxilo {
 namespace {
@@ -360,36 +359,20 @@ ByteBuffer quadrantsJpeg(Orientation orientation) {
       stored[std::size_t(y) * size.width + x] = low ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
     }
   }
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&cinfo, &out, &outSize);
-  cinfo.image_width = static_cast<JDIMENSION>(size.width);
-  cinfo.image_height = static_cast<JDIMENSION>(size.height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  for (int i = 0; i < 3; ++i) cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(std::size_t(size.width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (int x = 0; x < size.width; ++x) {
-      const Pixel p = stored[std::size_t(cinfo.next_scanline) * size.width + x];
-      row[3 * x] = static_cast<JSAMPLE>(p >> 16);
-      row[3 * x + 1] = static_cast<JSAMPLE>(p >> 8);
-      row[3 * x + 2] = static_cast<JSAMPLE>(p);
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  const ByteBuffer plain(out, out + outSize);
-  std::free(out);
+  const ByteBuffer plain = test::encodeTestJpeg(
+      size.width, size.height, 3, JCS_RGB,
+      [](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, 100, TRUE);
+        for (int i = 0; i < 3; ++i) cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+      },
+      [&](int y, JSAMPLE* row) {
+        for (int x = 0; x < size.width; ++x) {
+          const Pixel p = stored[std::size_t(y) * size.width + x];
+          row[3 * x] = static_cast<JSAMPLE>(p >> 16);
+          row[3 * x + 1] = static_cast<JSAMPLE>(p >> 8);
+          row[3 * x + 2] = static_cast<JSAMPLE>(p);
+        }
+      });
   // The library writes SOI and a JFIF segment of 18 bytes; the Exif one follows.
   return join({ByteBuffer(plain.begin(), plain.begin() + 20), exifSegment(static_cast<std::uint32_t>(orientation)),
                ByteBuffer(plain.begin() + 20, plain.end())});
