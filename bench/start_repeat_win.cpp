@@ -4,7 +4,7 @@
 // the program ended before MainWindow, with its exit code and when. Prints the
 // time to MainWindow (median, 99th percentile, maximum) and every start that
 // did not show it.
-//   tools/wine/run.sh <build>/wine <build>/start_repeat.exe [starts]
+//   tools/wine/run_program.sh <build>/wine <build>/start_repeat.exe [starts]
 // or: cmake --build <build> --target run_start_repeat
 #include <windows.h>
 
@@ -16,6 +16,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "bench/first_window_win.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -29,33 +31,6 @@ struct Start {
   double milliseconds = 0;  // to MainWindow, or to the end of a program that showed none
   DWORD exitCode = 0;       // after closing MainWindow, or of the early end
 };
-
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-// MainWindow as the end-to-end driver knows it: the program's visible top-level
-// window without an owner that is not a message box.
-BOOL CALLBACK findMainWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (pid == search->pid && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr &&
-      std::wstring(className) != L"#32770") {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-fs::path folderOfThisProgram() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return fs::path(path).parent_path();
-}
 
 DWORD exitCodeOf(HANDLE process) {
   DWORD code = 0;
@@ -79,12 +54,12 @@ Start startOnce(const fs::path& program, const fs::path& folder) {
     return result;
   }
   const auto elapsed = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
-  Search search{process.dwProcessId, nullptr};
+  HWND mainWindow = nullptr;
   result.outcome = Outcome::NeverShown;
   const auto deadline = start + std::chrono::seconds(20);
   while (Clock::now() < deadline) {
-    EnumWindows(findMainWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) {
+    mainWindow = bench_support::shownMainWindow(process.dwProcessId);
+    if (mainWindow != nullptr) {
       result.outcome = Outcome::Shown;
       result.milliseconds = elapsed();
       break;
@@ -96,7 +71,7 @@ Start startOnce(const fs::path& program, const fs::path& folder) {
       break;
     }
   }
-  if (search.found != nullptr) PostMessageW(search.found, WM_CLOSE, 0, 0);
+  if (mainWindow != nullptr) PostMessageW(mainWindow, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0) {
     if (result.outcome == Outcome::Shown) result.exitCode = exitCodeOf(process.hProcess);
   } else {
@@ -134,7 +109,7 @@ void report(int starts, const std::vector<double>& shownTimes, const std::map<DW
 
 int main(int argc, char** argv) {
   const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
-  const fs::path program = folderOfThisProgram() / L"moxilo.exe";
+  const fs::path program = bench_support::folderOfThisProgram() / L"moxilo.exe";
   const fs::path work = fs::temp_directory_path() / (L"moxilo-start-repeat-" + std::to_wstring(GetCurrentProcessId()));
   std::vector<Start> results;
   std::map<DWORD, int> closedCodes;

@@ -1,7 +1,7 @@
-// Start-up time: from process start to the first visible top-level window,
+// Start-up time: from process start to the first window shown (not a message box),
 // moxilo.exe against a minimal Win32 program, launched alternately in the same
 // run. Prints the medians and their ratio.
-//   tools/wine/run.sh <build>/wine <build>/startup_bench.exe [runs]
+//   tools/wine/run_program.sh <build>/wine <build>/startup_bench.exe [runs]
 #include <windows.h>
 
 #include <algorithm>
@@ -12,32 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/first_window_win.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK findVisible(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid == search->pid && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-fs::path folderOfThisProgram() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return fs::path(path).parent_path();
-}
 
 // Milliseconds from CreateProcess to the visible window; negative on failure.
 // The program is closed again before the next run.
@@ -51,18 +31,18 @@ double timeToWindow(const fs::path& exe) {
                       exe.parent_path().c_str(), &startup, &process)) {
     return -1;
   }
-  Search search{process.dwProcessId, nullptr};
+  HWND window = nullptr;
   double elapsed = -1;
   const auto deadline = start + std::chrono::seconds(20);
   while (Clock::now() < deadline) {
-    EnumWindows(findVisible, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) {
+    window = bench_support::shownMainWindow(process.dwProcessId);
+    if (window != nullptr) {
       elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       break;
     }
     if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
   }
-  if (search.found != nullptr) PostMessageW(search.found, WM_CLOSE, 0, 0);
+  if (window != nullptr) PostMessageW(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
@@ -78,7 +58,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-  const fs::path here = folderOfThisProgram();
+  const fs::path here = bench_support::folderOfThisProgram();
   // Each program runs from its own folder; moxilo writes its skin engine there
   // on the first (warm-up) start, as it does on a user's first start.
   const fs::path work = fs::temp_directory_path() / L"moxilo-startup-bench";
