@@ -14,8 +14,14 @@
 #include <string>
 
 #include "base/byte_buffer.h"
+#include "picture/pixel.h"
 
 namespace moxilo::bench_support {
+
+// The program's picture box, which the picture benchmarks scale to.
+inline constexpr Size kBox{136, 130};
+// Each figure is the best of this many runs.
+inline constexpr int kRuns = 5;
 
 // The best of `runs` timed runs, in seconds: the least disturbed by the other
 // work on the machine.

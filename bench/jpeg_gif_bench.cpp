@@ -1,6 +1,6 @@
 // Decode-and-scale speed and memory of JPEG and GIF pictures against peers
 // measured in the same run:
-//   - three 24-megapixel JPEG photos (bench/make_bench_photos.sh: smooth at
+//   - three 24-megapixel JPEG photos (tools/generators/make_bench_photos.sh: smooth at
 //     quality 80, camera-like grain at quality 92, progressive) from bytes to
 //     the 136 x 130 box, as whole processes (`moxilo-probe FILE --scaled`)
 //     against djpeg's full decode that writes nothing (`djpeg -outfile
@@ -35,21 +35,16 @@
 
 namespace fs = std::filesystem;
 using namespace moxilo;
-using bench_support::bestOf;
-using bench_support::peakExtraBytes;
-using bench_support::readFile;
-using bench_support::runShell;
+using namespace bench_support;
 
 namespace {
 
-constexpr Size kBox{136, 130};
-constexpr int kRuns = 5;
 constexpr int kFrames = 200;
 
 const char* const kPhotos[] = {"photo-smooth-q80.jpg", "photo-grain-q92.jpg", "photo-progressive-q85.jpg"};
 
 void makePhotos(const fs::path& dir) {
-  runShell(std::string(MOXILO_SOURCE_DIR) + "/bench/make_bench_photos.sh '" + dir.string() + "'");
+  runShell(std::string(MOXILO_SOURCE_DIR) + "/tools/generators/make_bench_photos.sh '" + dir.string() + "'");
 }
 
 int appendToFile(GifFileType* gif, const GifByteType* data, int count) {

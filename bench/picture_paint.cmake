@@ -1,6 +1,6 @@
 # The picture box's cost for a 24-megapixel JPEG (open to first paint, repaint)
 # against a HALFTONE stretch of the full-size picture, under Wine:
-#   tools/wine/run.sh <build>/wine <build>/picture_paint_bench.exe <file.jpg> [open-runs] [repaint-runs]
+#   tools/wine/run_program.sh <build>/wine <build>/picture_paint_bench.exe <file.jpg> [open-runs] [repaint-runs]
 # or: cmake --build <build> --target run_picture_paint_bench (makes the JPEG with ImageMagick once)
 if(WIN32)
   add_executable(picture_paint_bench ${CMAKE_CURRENT_LIST_DIR}/picture_paint_bench_win.cpp)
@@ -14,7 +14,7 @@ if(WIN32)
             ${picture_paint_jpeg}
     COMMENT "Making a 6000 x 4000 JPEG with ImageMagick" VERBATIM)
   add_custom_target(run_picture_paint_bench
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/run.sh ${CMAKE_BINARY_DIR}/wine
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/run_program.sh ${CMAKE_BINARY_DIR}/wine
             $<TARGET_FILE:picture_paint_bench> ${picture_paint_jpeg}
     DEPENDS picture_paint_bench ${picture_paint_jpeg} USES_TERMINAL VERBATIM)
 endif()

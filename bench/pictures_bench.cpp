@@ -31,16 +31,12 @@
 
 namespace fs = std::filesystem;
 using namespace moxilo;
-using bench_support::bestOf;
-using bench_support::readFile;
-using bench_support::runShell;
+using namespace bench_support;
 
 extern char** environ;
 
 namespace {
 
-constexpr Size kBox{136, 130};
-constexpr int kRuns = 5;
 constexpr std::uint32_t kWidth = 6000, kHeight = 4000;
 constexpr double kMegapixels = kWidth * double{kHeight} / 1e6;
 

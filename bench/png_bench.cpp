@@ -18,15 +18,9 @@
 
 namespace fs = std::filesystem;
 using namespace moxilo;
-using bench_support::bestOf;
-using bench_support::peakExtraBytes;
-using bench_support::readFile;
-using bench_support::runShell;
+using namespace bench_support;
 
 namespace {
-
-constexpr Size kBox{136, 130};
-constexpr int kRuns = 5;
 
 // ImageMagick's PNG quality 65: zlib level 6, its default, and adaptive filters.
 fs::path makePng(const fs::path& dir, const char* name, const char* options) {
@@ -68,7 +62,7 @@ void benchPng(const fs::path& path) {
 int main(int argc, char** argv) {
   const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::path(MOXILO_BINARY_DIR) / "bench-data";
   fs::create_directories(dir);
-  runShell(std::string(MOXILO_SOURCE_DIR) + "/bench/make_bench_photos.sh '" + dir.string() + "'");
+  runShell(std::string(MOXILO_SOURCE_DIR) + "/tools/generators/make_bench_photos.sh '" + dir.string() + "'");
   benchPng(makePng(dir, "photo-smooth.png", ""));
   benchPng(makePng(dir, "photo-smooth-adam7.png", "-interlace PNG"));
   return 0;

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/skin_gallery/sample_window_win.h"
+#include "tool_programs/sample_window_win.h"
 
 namespace {
 

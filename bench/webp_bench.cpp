@@ -1,11 +1,15 @@
 // WebP decode-and-scale speed and memory against peers measured in the same
-// run (inputs from bench/make_bench_webp.sh, made once in the work folder,
+// run (inputs from tools/generators/make_bench_webp.sh, made once in the work folder,
 // by default the build folder's bench-data):
 //   - 24-megapixel lossy photos, a lossy picture with alpha and a lossless
 //     one from bytes to the 136 x 130 box, as whole processes
 //     (`moxilo-probe FILE --scaled`) and in process, against dwebp's full
 //     decode that writes nothing (`dwebp FILE -ppm -o /dev/null`); goals:
 //     at most 0.5 x dwebp for lossy, 1.1 x for lossless;
+//     for an opaque lossy picture also against the least the library can do
+//     for the box: dwebp's unfiltered decode scaled to the size that ours
+//     asks of the library (`dwebp -nofilter -scale W H`), which reads every
+//     coefficient as the full decode does;
 //   - the peak memory of that decode-and-scale beyond the file's bytes (goal
 //     for lossy: under 4 MB);
 //   - a 100-frame animation composed frame by frame, against the library's
@@ -13,6 +17,7 @@
 //   webp_bench [work-folder]
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,18 +27,13 @@
 #include "picture/area_scaler.h"
 #include "picture/decoded_picture.h"
 #include "picture/webp/webp_animation.h"
+#include "picture/webp/webp_decoder.h"
 
 namespace fs = std::filesystem;
 using namespace moxilo;
-using bench_support::bestOf;
-using bench_support::peakExtraBytes;
-using bench_support::readFile;
-using bench_support::runShell;
+using namespace bench_support;
 
 namespace {
-
-constexpr Size kBox{136, 130};
-constexpr int kRuns = 5;
 
 void benchStill(const fs::path& path, double goal) {
   const ByteBuffer bytes = readFile(path);
@@ -52,6 +52,17 @@ void benchStill(const fs::path& path, double goal) {
   std::printf("  dwebp -ppm -o /dev/null (process)       %7.1f ms\n", dwebp * 1e3);
   std::printf("  moxilo-probe --scaled (process)         %7.1f ms  ratio %.2f (goal <= %.1f)\n", probe * 1e3,
               probe / dwebp, goal);
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK && features.format == 1 &&
+      !features.has_alpha) {
+    const int width = std::min<int>(features.width, kWebPDetailPerBox * kBox.width);
+    const int height = std::min<int>(features.height, kWebPDetailPerBox * kBox.height);
+    const std::string leastCommand = "dwebp -quiet '" + path.string() + "' -nofilter -scale " +
+                                     std::to_string(width) + " " + std::to_string(height) + " -ppm -o /dev/null";
+    const double least = bestOf(kRuns, [&] { runShell(leastCommand); });
+    std::printf("  dwebp -nofilter -scale %d %d (process) %7.1f ms  ratio to dwebp %.2f; ours to it %.2f\n", width,
+                height, least * 1e3, least / dwebp, probe / least);
+  }
   std::printf("  in process: decode + area-average       %7.1f ms  ratio %.2f\n", ours * 1e3, ours / dwebp);
   const long long extra = peakExtraBytes(decodeScale);
   std::printf("  peak memory beyond the file's bytes: %.2f MB\n", extra / 1048576.0);
@@ -117,7 +128,7 @@ void benchAnimation(const fs::path& path) {
 
 int main(int argc, char** argv) {
   const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::path(MOXILO_BINARY_DIR) / "bench-data";
-  runShell(MOXILO_SOURCE_DIR "/bench/make_bench_webp.sh '" + dir.string() + "'");
+  runShell(MOXILO_SOURCE_DIR "/tools/generators/make_bench_webp.sh '" + dir.string() + "'");
   benchStill(dir / "photo-smooth-q80.webp", 0.5);
   benchStill(dir / "photo-grain-q90.webp", 0.5);
   benchStill(dir / "photo-alpha-q80.webp", 1.1);

@@ -1,5 +1,5 @@
 # End-to-end tests on real faults: a small disk that fills up and a read-only
-# folder, mounted for each run by tools/wine/with_fault_mounts.sh (as root;
+# folder, mounted for each run by tools/ci/with_fault_mounts.sh (as root;
 # ctest reports them skipped otherwise, as it does where the i686 build cannot
 # run). The driver's regular run leaves these suites out.
 if(NOT TARGET e2e_tests)
@@ -12,8 +12,8 @@ else()
 endif()
 foreach(suite MountedSaveFaults MountedEngineFaults)
   add_test(NAME ${prefix}.${suite}
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/with_fault_mounts.sh ${CMAKE_BINARY_DIR}/faults
-      ${PROJECT_SOURCE_DIR}/tools/wine/run.sh ${CMAKE_BINARY_DIR}/wine
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/ci/with_fault_mounts.sh ${CMAKE_BINARY_DIR}/faults
+      ${PROJECT_SOURCE_DIR}/tools/wine/run_program.sh ${CMAKE_BINARY_DIR}/wine
       $<TARGET_FILE:e2e_tests> --gtest_filter=${suite}.*)
   # A filter that selects nothing would pass silently.
   set_tests_properties(${prefix}.${suite} PROPERTIES RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77

@@ -2,14 +2,14 @@
 # The program's JPEG path to the box (decoded at a reduced scale, then area
 # averaged) against the exact area average of the full-size decode: within 1
 # per channel on every JPEG of the reference corpus and on three 24-megapixel
-# photos (made by bench/make_bench_photos.sh, once) and one of them turned.
+# photos (made by tools/generators/make_bench_photos.sh, once) and one of them turned.
 # Usage: pictures_fast_jpeg.sh PROBE CORPUS_DIR PHOTO_DIR
 set -uo pipefail
 
 probe=${1:?usage: pictures_fast_jpeg.sh PROBE CORPUS_DIR PHOTO_DIR}
 corpus=${2:?usage: pictures_fast_jpeg.sh PROBE CORPUS_DIR PHOTO_DIR}
 photos=${3:?usage: pictures_fast_jpeg.sh PROBE CORPUS_DIR PHOTO_DIR}
-"$(cd "$(dirname "$0")/.." && pwd)/bench/make_bench_photos.sh" "$photos" || exit 1
+"$(cd "$(dirname "$0")/.." && pwd)/tools/generators/make_bench_photos.sh" "$photos" || exit 1
 # The smooth photo stored as a phone stores a portrait, a quarter turn off:
 # its scale is chosen for the turned box.
 turned="$photos/photo-smooth-q80-orientation-6.jpg"

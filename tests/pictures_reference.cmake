@@ -5,7 +5,7 @@ if(NOT WIN32)
   set(corpus_test ${MOXILO_TEST_PREFIX}pictures.corpus)
   set(reference_test ${MOXILO_TEST_PREFIX}pictures.reference)
   add_test(NAME ${corpus_test}
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/make_picture_corpus.sh ${picture_corpus})
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/generators/make_picture_corpus.sh ${picture_corpus})
   set_tests_properties(${corpus_test} PROPERTIES FIXTURES_SETUP ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 300)
   add_test(NAME ${reference_test}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_reference.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus})

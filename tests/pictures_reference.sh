@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Differential test of the picture code: moxilo-probe against ImageMagick and
-# netpbm over the generated corpus (see tools/make_picture_corpus.sh for the
+# netpbm over the generated corpus (see tools/generators/make_picture_corpus.sh for the
 # manifest). Full-size pixels must equal the reference for lossless formats,
 # within 1 per channel for JPEG, turned upright where the file's EXIF
 # orientation says so. The area-averaging scale to 136 x 130 must be

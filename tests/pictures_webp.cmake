@@ -1,6 +1,6 @@
 # The WebP path to the box against the exact area average of dwebp's full
 # decode blended over white: lossless within 1, lossy reported (and the bench
-# photos, once bench/make_bench_webp.sh has made them).
+# photos, once tools/generators/make_bench_webp.sh has made them).
 if(NOT WIN32)
   add_test(NAME ${MOXILO_TEST_PREFIX}pictures.webp
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_webp.sh $<TARGET_FILE:moxilo-probe>

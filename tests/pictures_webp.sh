@@ -4,7 +4,7 @@
 # per channel for every lossless WebP of the unit tests' pictures; for the
 # lossy ones, which the library may shrink while decoding, the largest
 # difference is printed (and the probe's own --against-full on the bench
-# photos, when bench/make_bench_webp.sh has made them).
+# photos, when tools/generators/make_bench_webp.sh has made them).
 # Usage: pictures_webp.sh PROBE WORK_DIR [PHOTO_DIR]
 set -uo pipefail
 

@@ -6,7 +6,7 @@ if(WIN32)
   else()
     set(pe_machine x86-64)
   endif()
-  add_test(NAME static.moxilo_pe COMMAND ${PROJECT_SOURCE_DIR}/tools/check_pe.sh
+  add_test(NAME static.moxilo_pe COMMAND ${PROJECT_SOURCE_DIR}/tools/ci/check_pe.sh
     $<TARGET_FILE:moxilo> ${pe_machine})
 endif()
 

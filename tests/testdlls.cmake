@@ -24,10 +24,10 @@ if(MOXILO_ARCH STREQUAL "i686")
   # What that engine is for: both entries leave their arguments behind (a plain
   # `ret`), where the engine checker wants the callee-cleaned `ret $n`.
   add_test(NAME static.test_engine_cdecl_leaves_arguments
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/check_engine_exports.sh $<TARGET_FILE:test_engine_cdecl>)
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/ci/check_engine_exports.sh $<TARGET_FILE:test_engine_cdecl>)
   set_tests_properties(static.test_engine_cdecl_leaves_arguments PROPERTIES PASS_REGULAR_EXPRESSION
     "SkinH_AttachRes returns with 'ret', want[^\n]*\n[^\n]*SkinH_SetAero returns with 'ret', want")
 endif()
 # The stand-in engines have the real engine's binary contract.
-add_test(NAME static.test_engines_contract COMMAND ${PROJECT_SOURCE_DIR}/tools/check_engine_exports.sh
+add_test(NAME static.test_engines_contract COMMAND ${PROJECT_SOURCE_DIR}/tools/ci/check_engine_exports.sh
   $<TARGET_FILE:test_engine_recording>)

@@ -1,4 +1,4 @@
-#include "tools/skin_gallery/sample_window_win.h"
+#include "tool_programs/sample_window_win.h"
 
 namespace moxilo::skinsample {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/skin_gallery/sample_window_win.h"
+#include "tool_programs/sample_window_win.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ extra=()
 case "$name" in
   picture_*)
     if [ ! -f build/fuzz/picture-corpus/manifest.tsv ]; then
-      bash tools/make_picture_corpus.sh build/fuzz/picture-corpus >/dev/null
+      bash tools/generators/make_picture_corpus.sh build/fuzz/picture-corpus >/dev/null
     fi
     extra=(build/fuzz/picture-corpus fuzz/corpus/picture_*) ;;
   skin_*)

@@ -16,12 +16,12 @@ cmake --build --preset "$preset" --target moxilo
 state=build/$preset/wine
 program=build/$preset/moxilo.exe
 if [ -n "${DISPLAY:-}" ]; then
-  MOXILO_DISPLAY=keep exec tools/wine/run.sh "$state" "$program"
+  MOXILO_DISPLAY=keep exec tools/wine/run_program.sh "$state" "$program"
 fi
 
 shot=$root/build/moxilo-screenshot.png
 rm -f "$shot"
-tools/wine/run.sh "$state" "$program" &
+tools/wine/run_program.sh "$state" "$program" &
 runner=$!
 # Wait until the desktop shows something and two screenshots in a row agree.
 previous=

@@ -22,7 +22,7 @@ status=0
 # The download, built twice from clones and compared (a few minutes); not when
 # ctest was asked for a selection of tests.
 if [ $# -eq 0 ]; then
-  bash tools/package/check_reproducible.sh || status=1
+  bash tools/ci/check_reproducible.sh || status=1
 else
   echo "package: check skipped (ctest arguments given)"
 fi

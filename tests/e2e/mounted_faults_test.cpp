@@ -1,4 +1,4 @@
-// Faults made for real by tools/wine/with_fault_mounts.sh, which runs only
+// Faults made for real by tools/ci/with_fault_mounts.sh, which runs only
 // these suites: a small disk that fills up and a read-only folder. Save on such
 // a disk says so and keeps the old file; a program in such a folder still
 // starts skinned, with the engine from the user's own folder.
@@ -24,7 +24,7 @@ constexpr size_t kAvatarFileSize = 53'094;
 fs::path faultFolder(const char* variable) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == '\0') {
-    throw std::runtime_error(std::string(variable) + " is not set: run through tools/wine/with_fault_mounts.sh");
+    throw std::runtime_error(std::string(variable) + " is not set: run through tools/ci/with_fault_mounts.sh");
   }
   return fs::path(wide(value));
 }

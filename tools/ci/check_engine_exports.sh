@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Static checks of built SkinH_EL.dll files (any mix of i686 and x86_64):
-#   tools/check_engine_exports.sh DLL...
+#   tools/ci/check_engine_exports.sh DLL...
 # - exactly the exports SkinH_AttachRes and SkinH_SetAero, undecorated;
 # - PE machine i386 or x86-64, as the file format says;
 # - only system DLLs imported (the C/C++ runtimes are linked in);

@@ -2,8 +2,8 @@
 # Static checks of the built program file: its PE format and machine, that it
 # imports nothing but system DLLs (the C and C++ runtimes are linked in), that
 # the i386 build is large address aware, and its application manifest
-# (tools/check_pe_manifest.py).
-#   tools/check_pe.sh FILE i386|x86-64
+# (tools/ci/check_pe_manifest.py).
+#   tools/ci/check_pe.sh FILE i386|x86-64
 set -euo pipefail
 file=$1 machine=$2
 here=$(cd "$(dirname "$0")" && pwd)

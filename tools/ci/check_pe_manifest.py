@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the application manifest embedded in a Windows program file.
 
-    tools/check_pe_manifest.py FILE
+    tools/ci/check_pe_manifest.py FILE
 
 The manifest (resource type RT_MANIFEST, id 1) must run the program as the
 invoking user (asInvoker, no UI access), declare Windows Vista, 7, 8, 8.1 and

@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
-compare=(python3 "$root/tools/package/compare_zips.py")
+compare=(python3 "$root/tools/ci/compare_zips.py")
 commit=$(git rev-parse HEAD)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

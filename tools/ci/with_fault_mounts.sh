@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command with real faults to hand, as root:
-#   tools/wine/with_fault_mounts.sh DIR COMMAND [ARGS...]
+#   tools/ci/with_fault_mounts.sh DIR COMMAND [ARGS...]
 # Below a fresh folder in DIR it makes
 #   disk/       a small tmpfs (4 MiB, or MOXILO_FAULT_DISK_KB) that the tests fill up,
 #   writable/   an ordinary folder, and

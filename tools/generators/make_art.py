@@ -8,7 +8,7 @@
               right; 16, 24, 32, 48 at 32 bpp with alpha, 16 and 32 at 8 bpp,
               16 at 4 bpp, and 256 x 256 stored as PNG.
 
-Standard library only. Run from anywhere: python3 tools/art/make_art.py
+Standard library only. Run from anywhere: python3 tools/generators/make_art.py
 """
 import math
 import os

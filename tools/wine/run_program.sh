@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine on a virtual screen:
-#   tools/wine/run.sh STATE_DIR PROGRAM.exe [ARGS...]
+#   tools/wine/run_program.sh STATE_DIR PROGRAM.exe [ARGS...]
 # STATE_DIR holds the 64-bit prefix (made once, guarded by a lock) and the
 # display's logs. Uses $DISPLAY when MOXILO_DISPLAY=keep, else starts its own Xvfb
 # on a free display. The prefix has a 1024x768 virtual desktop, so windows get
