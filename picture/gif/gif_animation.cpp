@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "picture/animation_canvas.h"
 #include "picture/gif/gif_blocks.h"
-#include "picture/gif/gif_canvas.h"
 #include "picture/gif/gif_frame_decoder.h"
 #include "picture/picture_limits.h"
 
@@ -34,7 +34,7 @@ Clip clipFrame(const GifFrame& frame, Size canvas) {
 struct GifAnimation::State {
   ByteSpan bytes;
   GifScreen screen;
-  GifCanvas canvas{Size{}};
+  AnimationCanvas canvas{Size{}};
   int frameCount = 0;
   GifFrame current;
   // What lay under the rows the current frame drew, kept while its disposal
@@ -104,7 +104,7 @@ std::unique_ptr<GifAnimation> GifAnimation::create(ByteSpan bytes) {
   for (auto frame = first; frame; frame = readGifFrame(bytes, *screen, frame->end)) {
     ++state->frameCount;
   }
-  state->canvas = GifCanvas(screen->size);
+  state->canvas = AnimationCanvas(screen->size);
   state->draw(*first);
   return std::unique_ptr<GifAnimation>(new GifAnimation(std::move(state)));
 }

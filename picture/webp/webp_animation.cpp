@@ -6,6 +6,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include "picture/animation_canvas.h"
 #include "picture/picture_limits.h"
 #include "picture/webp/webp_pixels.h"
 
@@ -21,19 +22,7 @@ struct Rect {
   std::uint32_t top = 0;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-
-  bool empty() const { return width == 0 || height == 0; }
 };
-
-Rect unite(const Rect& a, const Rect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const std::uint32_t left = std::min(a.left, b.left);
-  const std::uint32_t top = std::min(a.top, b.top);
-  const std::uint32_t right = std::max(a.left + a.width, b.left + b.width);
-  const std::uint32_t bottom = std::max(a.top + a.height, b.top + b.height);
-  return {left, top, right - left, bottom - top};
-}
 
 // Walks the frames with the demuxer's iterator, released on every path.
 class FrameIterator {
@@ -83,40 +72,37 @@ int countWebPFrames(ByteSpan bytes) {
 
 struct WebPAnimation::State {
   std::unique_ptr<WebPDemuxer, DemuxDeleter> demux;
-  Size size;
-  std::vector<Pixel> canvas;
+  AnimationCanvas canvas{Size{}};
   std::vector<std::uint32_t> frame;  // the due frame as the library decodes it, BGRA
   int frameCount = 0;
   int current = 0;  // 1-based, as the demuxer counts
   Rect currentRect;
   bool disposeCurrent = false;
   int delayMs = kZeroDelayMs;
-  Rect drawn;  // where frames have drawn since the canvas was last all white
 
   void draw(int number);
-  bool decodeFrame(const WebPIterator& iter, std::uint32_t* target, std::uint32_t stride);
+  bool decodeFrame(const WebPIterator& iter);
   void fill(const Rect& rect);
 };
 
 void WebPAnimation::State::fill(const Rect& rect) {
   for (std::uint32_t y = rect.top; y < rect.top + rect.height; ++y) {
-    Pixel* row = canvas.data() + std::size_t{y} * static_cast<std::uint32_t>(size.width) + rect.left;
-    std::fill(row, row + rect.width, webp::kWhite);
+    std::ranges::fill(canvas.stretch(y, rect.left, rect.width), kCanvasWhite);
   }
 }
 
-// Decodes the frame as BGRA into `target`, rows `stride` pixels apart.
-bool WebPAnimation::State::decodeFrame(const WebPIterator& iter, std::uint32_t* target, std::uint32_t stride) {
+// Decodes the due frame as BGRA into `frame`, over what it holds: rows that
+// damaged data does not reach keep it.
+bool WebPAnimation::State::decodeFrame(const WebPIterator& iter) {
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) return false;
   if (WebPGetFeatures(iter.fragment.bytes, iter.fragment.size, &config.input) != VP8_STATUS_OK) return false;
   if (config.input.width != iter.width || config.input.height != iter.height) return false;
   config.output.colorspace = MODE_BGRA;
   config.output.is_external_memory = 1;
-  config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(target);
-  config.output.u.RGBA.stride = static_cast<int>(stride * sizeof(std::uint32_t));
-  config.output.u.RGBA.size =
-      (std::size_t{stride} * (currentRect.height - 1) + currentRect.width) * sizeof(std::uint32_t);
+  config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(frame.data());
+  config.output.u.RGBA.stride = static_cast<int>(currentRect.width * sizeof(std::uint32_t));
+  config.output.u.RGBA.size = frame.size() * sizeof(std::uint32_t);
   return WebPDecode(iter.fragment.bytes, iter.fragment.size, &config) == VP8_STATUS_OK;
 }
 
@@ -130,8 +116,8 @@ void WebPAnimation::State::draw(int number) {
   delayMs = iter->duration > 0 ? iter->duration : kZeroDelayMs;
   disposeCurrent = iter->dispose_method == WEBP_MUX_DISPOSE_BACKGROUND;
   // The demuxer keeps frames inside the canvas; a frame that is not is not drawn.
-  const auto canvasWidth = static_cast<std::uint32_t>(size.width);
-  const auto canvasHeight = static_cast<std::uint32_t>(size.height);
+  const auto canvasWidth = static_cast<std::uint32_t>(canvas.size().width);
+  const auto canvasHeight = static_cast<std::uint32_t>(canvas.size().height);
   if (iter->x_offset < 0 || iter->y_offset < 0 || iter->width <= 0 || iter->height <= 0) return;
   const Rect rect{static_cast<std::uint32_t>(iter->x_offset), static_cast<std::uint32_t>(iter->y_offset),
                   static_cast<std::uint32_t>(iter->width), static_cast<std::uint32_t>(iter->height)};
@@ -140,32 +126,33 @@ void WebPAnimation::State::draw(int number) {
     return;
   }
   currentRect = rect;
-  Pixel* const corner = canvas.data() + std::size_t{rect.top} * canvasWidth + rect.left;
+  frame.resize(std::size_t{rect.width} * rect.height);
+  auto frameRow = [&](std::uint32_t y) { return std::span(frame).subspan(std::size_t{y} * rect.width, rect.width); };
   if (!iter->has_alpha) {
-    // An opaque frame covers its area whatever the blend rule: it is decoded
-    // straight onto the canvas and only its alpha bytes are cleared, also
-    // where damaged data stopped the decoding part way.
-    decodeFrame(*iter, corner, canvasWidth);
+    // An opaque frame covers its area whatever the blend rule. It is decoded
+    // over the canvas's pixels, so that where damaged data stops the decoding
+    // part way the canvas shows through, and only its alpha bytes are cleared.
     for (std::uint32_t y = 0; y < rect.height; ++y) {
-      Pixel* row = corner + std::size_t{y} * canvasWidth;
-      for (std::uint32_t x = 0; x < rect.width; ++x) row[x] &= 0xFFFFFF;
+      std::ranges::copy(canvas.stretch(rect.top + y, rect.left, rect.width), frameRow(y).begin());
     }
-    drawn = unite(drawn, rect);
+    decodeFrame(*iter);
+    for (std::uint32_t y = 0; y < rect.height; ++y) {
+      std::ranges::transform(frameRow(y), canvas.stretch(rect.top + y, rect.left, rect.width).begin(),
+                             [](std::uint32_t p) { return p & 0xFFFFFF; });
+    }
     return;
   }
-  frame.resize(std::size_t{rect.width} * rect.height);
-  if (!decodeFrame(*iter, frame.data(), rect.width)) return;
+  if (!decodeFrame(*iter)) return;
   const bool blend = iter->blend_method == WEBP_MUX_BLEND;
   for (std::uint32_t y = 0; y < rect.height; ++y) {
-    const std::uint32_t* source = frame.data() + std::size_t{y} * rect.width;
-    Pixel* target = corner + std::size_t{y} * canvasWidth;
+    const std::span<const std::uint32_t> source = frameRow(y);
+    const std::span<Pixel> target = canvas.stretch(rect.top + y, rect.left, rect.width);
     if (blend) {
       for (std::uint32_t x = 0; x < rect.width; ++x) target[x] = webp::over(source[x], target[x]);
     } else {
       for (std::uint32_t x = 0; x < rect.width; ++x) target[x] = webp::overWhite(source[x]);
     }
   }
-  drawn = unite(drawn, rect);
 }
 
 std::unique_ptr<WebPAnimation> WebPAnimation::create(ByteSpan bytes) {
@@ -177,8 +164,7 @@ std::unique_ptr<WebPAnimation> WebPAnimation::create(ByteSpan bytes) {
   if (!withinPictureLimits(width, height) || std::uint64_t{width} * height > kMaxCanvasPixels) return nullptr;
   state->frameCount = countWholeFrames(state->demux.get());
   if (state->frameCount == 0) return nullptr;
-  state->size = {static_cast<int>(width), static_cast<int>(height)};
-  state->canvas.assign(std::size_t{width} * height, webp::kWhite);
+  state->canvas = AnimationCanvas(Size{static_cast<int>(width), static_cast<int>(height)});
   state->draw(1);
   return std::unique_ptr<WebPAnimation>(new WebPAnimation(std::move(state)));
 }
@@ -187,19 +173,11 @@ WebPAnimation::WebPAnimation(std::unique_ptr<State> state) : state_(std::move(st
 WebPAnimation::~WebPAnimation() = default;
 
 int WebPAnimation::frameCount() const { return state_->frameCount; }
-Size WebPAnimation::size() const { return state_->size; }
-std::uint64_t WebPAnimation::heldPixels() const { return state_->canvas.size(); }
+Size WebPAnimation::size() const { return state_->canvas.size(); }
+std::uint64_t WebPAnimation::heldPixels() const { return state_->canvas.heldPixels(); }
 int WebPAnimation::currentDelayMs() const { return state_->delayMs; }
 
-bool WebPAnimation::drawCanvas(RowSink& sink) const {
-  const auto width = static_cast<std::uint32_t>(state_->size.width);
-  const auto height = static_cast<std::uint32_t>(state_->size.height);
-  if (!sink.begin(width, height)) return false;
-  for (std::uint32_t y = 0; y < height; ++y) {
-    sink.row(y, std::span<const Pixel>(state_->canvas.data() + std::size_t{y} * width, width));
-  }
-  return true;
-}
+bool WebPAnimation::drawCanvas(RowSink& sink) const { return state_->canvas.draw(sink); }
 
 int WebPAnimation::advance() {
   State& s = *state_;
@@ -207,8 +185,7 @@ int WebPAnimation::advance() {
   int next = s.current + 1;
   if (next > s.frameCount) {
     next = 1;
-    s.fill(s.drawn);
-    s.drawn = {};
+    s.canvas = AnimationCanvas(s.canvas.size());
   }
   s.draw(next);
   return s.delayMs;

@@ -1,13 +1,13 @@
 #pragma once
-// A playing animated WebP: one canvas of the file's canvas size, blended over
-// white as it is drawn, and the demuxer's index of the frames in the
-// compressed bytes. Each frame is decoded when it is due: an opaque one
-// straight onto the canvas, one with alpha into a buffer of the frame's own
-// size that is then composed onto the canvas by its blend rule. So at most the
-// canvas and one frame are held, often only the canvas (the library's own
-// animation decoder holds two whole canvases). Since white lies under everything and "over" is
-// associative, a frame blended onto the white canvas looks as it would on a
-// transparent canvas shown over white.
+// A playing animated WebP: the canvas, white where no frame has drawn and
+// holding only what frames drew (picture/animation_canvas.h), and the
+// demuxer's index of the frames in the compressed bytes. Each frame is decoded
+// when it is due into a buffer of its own size and composed onto the canvas by
+// its blend rule, so at most what frames drew and one frame are held (the
+// library's own animation decoder holds two whole canvases), and a few bytes
+// that claim a large canvas cost little. Since white lies under everything and
+// "over" is associative, a frame blended onto the white canvas looks as it
+// would on a transparent canvas shown over white.
 #include <cstdint>
 #include <memory>
 

@@ -14,6 +14,7 @@
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/png/png_decoder.h"
+#include "picture/webp/webp_animation.h"
 #include "picture/webp/webp_decoder.h"
 #include "tests/unit/gif_test_file.h"
 #include "tests/unit/png_test_file.h"
@@ -209,6 +210,29 @@ TEST(PictureBoundedWork, AnimationOnAClaimedHugeScreenHoldsItsFrame) {
   EXPECT_EQ(animation->heldPixels(), 4u);
   animation->advance();
   EXPECT_EQ(animation->heldPixels(), 5u);
+}
+
+// An animated WebP whose canvas is patched to claim 2^25 pixels: the canvas
+// holds what the frames draw (a 20 x 10 frame, then two small ones inside it)
+// and hands the rest over as white runs, through every frame and the loop.
+TEST(PictureBoundedWork, WebPAnimationOnAClaimedHugeCanvasHoldsItsFrames) {
+  ByteBuffer bytes = test::readWebPFixture("blend.webp");
+  // VP8X: the canvas's width and height less one, 24 bits each, at 24 and 27.
+  for (const auto& [at, side] : {std::pair{24, 8192u}, std::pair{27, 4096u}}) {
+    for (int k = 0; k < 3; ++k) bytes.at(at + k) = static_cast<std::uint8_t>((side - 1) >> (8 * k));
+  }
+  const auto animation = WebPAnimation::create(bytes);
+  ASSERT_NE(animation, nullptr);
+  ASSERT_EQ(std::uint64_t(animation->size().width) * animation->size().height, kMaxCanvasPixels);
+  for (int k = 0; k < 4; ++k) {
+    if (k > 0) animation->advance();
+    EXPECT_EQ(animation->heldPixels(), 200u) << "step " << k;
+    CountingSink sink;
+    ASSERT_TRUE(animation->drawCanvas(sink)) << "step " << k;
+    EXPECT_TRUE(sink.everyRowOnce()) << "step " << k;
+    EXPECT_EQ(sink.pixelsGiven, 200u) << "step " << k;
+    EXPECT_LE(sink.calls, 2 * 10u + 1) << "step " << k;
+  }
 }
 
 // A PNG of a few rows whose header claims 65536 x 16384 pixels, plain or

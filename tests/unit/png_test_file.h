@@ -35,11 +35,14 @@ inline int pngChannels(int colourType) {
 }
 
 inline void putBigEndian(ByteBuffer& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+  const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                                static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+  out.insert(out.end(), std::begin(bytes), std::end(bytes));
 }
 
 inline ByteBuffer pngChunk(const std::string& type, const ByteBuffer& data) {
   ByteBuffer out;
+  out.reserve(12 + data.size());
   putBigEndian(out, static_cast<std::uint32_t>(data.size()));
   out.insert(out.end(), type.begin(), type.end());
   out.insert(out.end(), data.begin(), data.end());

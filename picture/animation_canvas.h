@@ -1,0 +1,49 @@
+#pragma once
+// An animation's canvas: white wherever no frame has drawn. Only what frames
+// drew is held, as stretches of pixels along the rows, so frames that cover a
+// little of a large screen cost a little, whatever size the screen claims.
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "picture/decoded_picture.h"
+
+namespace moxilo {
+
+// What no frame has drawn: white, which a transparent pixel shows over.
+inline constexpr Pixel kCanvasWhite = 0x00FFFFFFu;
+
+class AnimationCanvas {
+ public:
+  explicit AnimationCanvas(Size size) : size_(size) {}
+
+  Size size() const { return size_; }
+
+  // Columns left .. left + width - 1 of row `y`, which lie on the canvas, to
+  // read and write; where no frame has drawn they are white. Valid until the
+  // next call.
+  std::span<Pixel> stretch(std::uint32_t y, std::uint32_t left, std::uint32_t width);
+
+  // The pixels held: those frames have drawn and the short gaps joined between them.
+  std::uint64_t heldPixels() const { return held_; }
+
+  // Hands the canvas to `sink` (begin() included): each drawn row as pieces
+  // on white, the rows no frame has drawn as white runs. False when the sink
+  // refuses the size.
+  bool draw(RowSink& sink) const;
+
+ private:
+  struct Stretch {
+    std::uint32_t left = 0;
+    std::vector<Pixel> pixels;
+    std::uint64_t end() const { return left + std::uint64_t{pixels.size()}; }
+  };
+
+  Size size_;
+  // The drawn rows only; in each, stretches left to right and apart.
+  std::map<std::uint32_t, std::vector<Stretch>> rows_;
+  std::uint64_t held_ = 0;
+};
+
+}  // namespace moxilo
