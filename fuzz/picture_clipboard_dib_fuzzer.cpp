@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_harness.h"
 #include "picture/bmp_decoder.h"
 #include "picture/dib/clipboard_dib.h"
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 
 // A converted clipboard bitmap is a plain BMP file that says its own size and
 // that the BMP decoder takes whole.

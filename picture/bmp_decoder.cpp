@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 #include "picture/picture_limits.h"
 
 namespace moxilo {

@@ -1,6 +1,6 @@
 #include "picture/icon_directory.h"
 
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 #include "picture/picture_limits.h"
 
 namespace moxilo {
@@ -19,11 +19,6 @@ bool isPng(ByteSpan image) {
     if (image[k] != kPngSignature[k]) return false;
   }
   return true;
-}
-
-std::uint32_t readU32be(ByteSpan bytes, std::size_t at) {
-  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-         (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
 }
 
 // A PNG-compressed entry (as Vista-era icons hold) is sized by its IHDR: the

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 
 namespace moxilo {
 namespace {

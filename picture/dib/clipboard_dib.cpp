@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 #include "picture/picture_limits.h"
+#include "picture/straight_alpha.h"
 
 namespace moxilo {
 namespace {
@@ -159,11 +160,6 @@ bool anyAlpha(ByteSpan dib, const Format& format) {
   return false;
 }
 
-// A channel blended over white by alpha 0..255, rounded.
-std::uint8_t overWhite(std::uint8_t colour, std::uint8_t alpha) {
-  return static_cast<std::uint8_t>((alpha * colour + (255 - alpha) * kWhite + 127) / 255);
-}
-
 // Writes `value` into `bytes` at `at`, `count` bytes little-endian.
 void putLe(ByteBuffer& bytes, std::size_t at, std::uint32_t value, int count) {
   for (int i = 0; i < count; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -212,7 +208,7 @@ std::optional<ByteBuffer> bmpFileOfDib(ByteSpan dib) {
       out[2] = format.red.value(pixel);
       if (blend) {
         const std::uint8_t alpha = format.alpha.value(pixel);
-        for (int c = 0; c < 3; ++c) out[c] = overWhite(out[c], alpha);
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(blendChannel(out[c], kWhite, alpha));
       }
     }
   }

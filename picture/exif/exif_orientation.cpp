@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 
 namespace moxilo {
 namespace {
@@ -22,10 +22,10 @@ struct TiffReader {
   bool bigEndian = false;
 
   std::uint16_t u16(std::size_t at) const {
-    return bigEndian ? static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]) : readU16le(bytes, at);
+    return bigEndian ? readU16be(bytes, at) : readU16le(bytes, at);
   }
   std::uint32_t u32(std::size_t at) const {
-    return bigEndian ? (std::uint32_t{u16(at)} << 16) | u16(at + 2) : readU32le(bytes, at);
+    return bigEndian ? readU32be(bytes, at) : readU32le(bytes, at);
   }
 };
 

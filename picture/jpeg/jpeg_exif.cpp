@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "picture/exif/exif_orientation.h"
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 
 namespace moxilo {
 namespace {
@@ -34,7 +34,7 @@ ByteSpan findJpegExif(ByteSpan bytes) {
     if (standsAlone(marker)) continue;
     if (!fits(bytes, at, 2)) return {};
     // The length counts its own two bytes.
-    const std::size_t length = static_cast<std::size_t>((bytes[at] << 8) | bytes[at + 1]);
+    const std::size_t length = readU16be(bytes, at);
     if (length < 2) return {};
     const ByteSpan segment = bytes.subspan(at + 2, std::min(length - 2, bytes.size() - at - 2));
     if (marker == kApp1 && hasExifPrefix(segment)) return withoutExifPrefix(segment);

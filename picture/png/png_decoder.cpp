@@ -9,7 +9,9 @@
 #include <spng.h>
 #include <zlib.h>
 
+#include "picture/byte_reads.h"
 #include "picture/picture_limits.h"
+#include "picture/straight_alpha.h"
 
 namespace moxilo {
 namespace {
@@ -39,13 +41,6 @@ std::uint32_t spacedCount(std::uint32_t length, std::uint32_t start, std::uint32
 // transparency; else plain RGB.
 enum class Layout { Rgb8, Rgba8, Rgba16 };
 
-// Straight alpha over white, rounded to nearest: a * c + (1 - a) * 255.
-inline Pixel blend8(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-  if (a == 255) return (r << 16) | (g << 8) | b;
-  const std::uint32_t white = (255 - a) * 255 + 127;
-  return (((a * r + white) / 255) << 16) | (((a * g + white) / 255) << 8) | ((a * b + white) / 255);
-}
-
 // A 16-bit channel over 16-bit white, rounded once to 8 bits.
 inline std::uint32_t blend16(std::uint64_t c, std::uint64_t a) {
   constexpr std::uint64_t kMax = 65535;
@@ -61,7 +56,7 @@ void toPixels(Layout layout, const std::uint8_t* in, Pixel* out, std::uint32_t w
       }
       return;
     case Layout::Rgba8:
-      for (std::uint32_t x = 0; x < width; ++x, in += 4) out[x] = blend8(in[0], in[1], in[2], in[3]);
+      for (std::uint32_t x = 0; x < width; ++x, in += 4) out[x] = blendOverWhite(in[0], in[1], in[2], in[3]);
       return;
     case Layout::Rgba16: {
       const auto* samples = reinterpret_cast<const std::uint16_t*>(in);
@@ -74,10 +69,6 @@ void toPixels(Layout layout, const std::uint8_t* in, Pixel* out, std::uint32_t w
   }
 }
 
-std::uint32_t bigEndian32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 // The bytes before the first critical chunk whose CRC is wrong, and whether
 // there is one. The library would check a chunk's CRC only once it has
 // unpacked the chunk's rows, and that of the last image data chunk not at all;
@@ -88,7 +79,7 @@ ByteSpan soundPart(ByteSpan bytes, bool& damaged) {
   constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;  // the PNG standard's
   std::size_t at = kSignature;
   while (at <= bytes.size() && bytes.size() - at >= 12) {
-    const std::uint32_t length = bigEndian32(&bytes[at]);
+    const std::uint32_t length = readU32be(bytes, at);
     if (length > kMaxChunkLength || bytes.size() - at - 12 < length) break;
     const std::uint8_t* type = &bytes[at + 4];
     const bool critical = (type[0] & 0x20) == 0;
@@ -100,7 +91,7 @@ ByteSpan soundPart(ByteSpan bytes, bool& damaged) {
         crc = crc32(crc, type + done, piece);
         done += piece;
       }
-      if (crc != bigEndian32(type + 4 + length)) {
+      if (crc != readU32be(bytes, at + 8 + length)) {
         damaged = true;
         return bytes.first(at);
       }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "picture/exif/exif_orientation.h"
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 
 namespace moxilo {
 namespace {
@@ -15,11 +15,6 @@ constexpr std::uint64_t kChunkHeaderSize = 8;  // length, type
 constexpr std::uint64_t kCrcSize = 4;
 // Chunk lengths are at most 2^31 - 1.
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
-
-std::uint32_t readU32be(ByteSpan bytes, std::uint64_t at) {
-  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-         (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-}
 
 bool isType(ByteSpan bytes, std::uint64_t at, std::string_view type) {
   return std::equal(type.begin(), type.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
@@ -31,7 +26,7 @@ bool isType(ByteSpan bytes, std::uint64_t at, std::string_view type) {
 ByteSpan findPngExif(ByteSpan bytes) {
   std::uint64_t at = kSignatureSize;
   while (fits(bytes, at, kChunkHeaderSize)) {
-    const std::uint32_t length = readU32be(bytes, at);
+    const std::uint32_t length = readU32be(bytes, static_cast<std::size_t>(at));
     if (length > kMaxChunkLength) return {};
     if (isType(bytes, at + 4, "IDAT") || isType(bytes, at + 4, "IEND")) return {};
     const std::uint64_t data = at + kChunkHeaderSize;

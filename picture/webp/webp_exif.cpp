@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "picture/exif/exif_orientation.h"
-#include "picture/little_endian.h"
+#include "picture/byte_reads.h"
 
 namespace moxilo {
 namespace {

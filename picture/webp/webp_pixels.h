@@ -4,16 +4,11 @@
 #include <cstdint>
 
 #include "picture/decoded_picture.h"
+#include "picture/straight_alpha.h"
 
 namespace moxilo::webp {
 
 inline constexpr Pixel kWhite = 0xFFFFFF;
-
-// round(x / 255) for x in 0 .. 255 * 255.
-inline std::uint32_t divide255(std::uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
 
 // `top`, of straight alpha, over the opaque `under`: a*c + (1-a)*u per channel.
 inline Pixel over(std::uint32_t top, Pixel under) {
@@ -24,7 +19,7 @@ inline Pixel over(std::uint32_t top, Pixel under) {
   for (int shift = 0; shift < 24; shift += 8) {
     const std::uint32_t c = (top >> shift) & 0xFF;
     const std::uint32_t u = (under >> shift) & 0xFF;
-    out |= divide255(a * c + (255 - a) * u) << shift;
+    out |= blendChannel(c, u, a) << shift;
   }
   return out;
 }
