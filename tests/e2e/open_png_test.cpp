@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "dialog_helpers.h"
+#include "tests/ppm_file.h"
 
 namespace e2e {
 namespace {
@@ -20,24 +20,11 @@ fs::path referencePath(const std::string& name) {
   return fs::path(wide("Z:" + path + "\\" + name));
 }
 
-// A binary PPM of 8-bit channels, as ImageMagick writes it; empty when it is none.
+// The reference as Pixels; empty when it is none.
 Pixels readPpm(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maxValue = 0;
-  in >> magic >> width >> height >> maxValue;
-  in.get();
-  Pixels pixels;
-  if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return pixels;
-  const std::string rgb(std::istreambuf_iterator<char>(in), {});
-  if (rgb.size() < static_cast<size_t>(width) * height * 3) return pixels;
-  pixels.width = width;
-  pixels.height = height;
-  for (size_t k = 0; k < static_cast<size_t>(width) * height; ++k) {
-    const auto channel = [&](size_t c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[k * 3 + c])); };
-    pixels.data.push_back((channel(0) << 16) | (channel(1) << 8) | channel(2));
-  }
-  return pixels;
+  moxilo::test::PpmPicture ppm = moxilo::test::readPpm(in);
+  return {ppm.width, ppm.height, std::move(ppm.pixels)};
 }
 
 // The first pixel outside the Badge that is more than 1 from `want`, as text;

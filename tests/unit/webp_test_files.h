@@ -15,6 +15,7 @@
 
 #include "picture/area_scaler.h"
 #include "picture/decoded_picture.h"
+#include "tests/ppm_file.h"
 
 namespace moxilo::test {
 
@@ -58,21 +59,12 @@ inline ByteBuffer readWebPFixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A binary PPM of 8-bit samples, as ImageMagick writes it (no comments).
+// A PPM reference beside the WebP pictures; empty when it is none.
 inline StillImage readPpmFixture(const std::string& name) {
   std::ifstream in(WebPFixtures::folder() + "/" + name, std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maxValue = 0;
-  in >> magic >> width >> height >> maxValue;
-  in.get();
+  PpmPicture ppm = readPpm(in);
   StillImage image;
-  if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return image;
-  image.size = {width, height};
-  for (int k = 0; k < width * height; ++k) {
-    unsigned char rgb[3] = {};
-    in.read(reinterpret_cast<char*>(rgb), 3);
-    image.pixels.push_back(Pixel{rgb[0]} << 16 | Pixel{rgb[1]} << 8 | rgb[2]);
-  }
+  if (!ppm.pixels.empty()) image = {{ppm.width, ppm.height}, std::move(ppm.pixels)};
   return image;
 }
 
