@@ -225,6 +225,7 @@ TEST(MountedEngineFaults, DiskWithRoomForPartOfTheEngineFallsBackAndLaterWritesI
   const fs::path disk = faultFolder("MOXILO_FAULT_DISK");
   const std::string engine = readFile(builtEngine());
   const fs::path filler = disk / L"filler";
+  const ULONGLONG freeAtStart = freeBytes(disk);
   const Moxilo::Options onDisk{
       .prepare = [&](const fs::path&) { fillLeaving(filler, engine.size() / 2); }, .parent = disk};
   {
@@ -235,6 +236,9 @@ TEST(MountedEngineFaults, DiskWithRoomForPartOfTheEngineFallsBackAndLaterWritesI
     closeNormally(app);
     removeFile(filler);
   }
+  // Wine lets go of an ended program's files a moment after it ends; until
+  // then the removed copy of the program still takes its room on the disk.
+  ASSERT_TRUE(waitUntil([&] { return freeBytes(disk) >= freeAtStart; })) << "the disk did not free its room";
   {
     Moxilo app({.parent = disk});
     const fs::path besideProgram = app.folder() / L"SkinH_EL.dll";
