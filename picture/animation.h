@@ -4,7 +4,10 @@
 // its own thread, one step at a time.
 #include <cstdint>
 
-#include "picture/decoded_picture.h"
+#include "picture/pixel.h"
+#include "picture/row_sink.h"
+#include "picture/scale_mode.h"
+#include "picture/still_image.h"
 
 namespace moxilo {
 

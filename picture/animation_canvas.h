@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "picture/decoded_picture.h"
+#include "picture/pixel.h"
+#include "picture/row_sink.h"
 
 namespace moxilo {
 

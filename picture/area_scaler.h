@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/decoded_picture.h"
+#include "picture/pixel.h"
+#include "picture/row_sink.h"
+#include "picture/still_image.h"
 
 namespace moxilo {
 

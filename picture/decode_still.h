@@ -1,8 +1,11 @@
 #pragma once
 // The still-picture half of decodePicture: a recognised kind's rows streamed to
 // any sink. The developer tools use it with a full-size sink.
-#include "picture/decoded_picture.h"
-#include "picture/recognise.h"
+#include "base/byte_buffer.h"
+#include "picture/decode_status.h"
+#include "picture/picture_kinds.h"
+#include "picture/pixel.h"
+#include "picture/row_sink.h"
 
 namespace moxilo {
 

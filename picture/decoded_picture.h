@@ -1,15 +1,11 @@
 #pragma once
-// What the picture box makes of its bytes; it includes the pieces a decoder
-// works with (pixels, statuses, the row interface, still images and icons).
-// Platform-free.
+// What the picture box makes of its bytes. Platform-free.
 #include <memory>
 #include <variant>
 
 #include "base/byte_buffer.h"
-#include "picture/decode_status.h"
 #include "picture/icon_image.h"
 #include "picture/pixel.h"
-#include "picture/row_sink.h"
 #include "picture/scale_mode.h"
 #include "picture/still_image.h"
 
@@ -20,7 +16,7 @@ class Animation;  // picture/animation.h
 using DecodedPicture =
     std::variant<std::monostate, StillImage, IconImage, std::unique_ptr<Animation>>;
 
-// Recognises the bytes by their first six bytes and decodes them. A still
+// Recognises the bytes by their leading bytes and decodes them. A still
 // picture comes back scaled to `box` with `mode`; an animation and an icon keep
 // pointing into `bytes`, which must outlive the result.
 DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode);

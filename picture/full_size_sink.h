@@ -5,8 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "picture/decoded_picture.h"
-#include "picture/recognise.h"
+#include "base/byte_buffer.h"
+#include "picture/decode_status.h"
+#include "picture/picture_kinds.h"
+#include "picture/row_sink.h"
+#include "picture/still_image.h"
 
 namespace moxilo {
 

@@ -3,7 +3,9 @@
 // becomes the icon. Platform-free; the system icon is made on the Win32 side.
 #include <cstdint>
 
-#include "picture/decoded_picture.h"
+#include "base/byte_buffer.h"
+#include "picture/decode_status.h"
+#include "picture/icon_image.h"
 
 namespace moxilo {
 

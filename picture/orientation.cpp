@@ -3,9 +3,6 @@
 #include <cstddef>
 
 #include "picture/exif/exif_orientation.h"
-#include "picture/jpeg/jpeg_exif.h"
-#include "picture/png/png_exif.h"
-#include "picture/webp/webp_exif.h"
 
 namespace moxilo {
 namespace {
@@ -36,18 +33,8 @@ Walk walkFor(Orientation orientation, std::ptrdiff_t width, std::ptrdiff_t heigh
 }  // namespace
 
 Orientation pictureOrientation(ByteSpan bytes, PictureKind kind) {
-  switch (kind) {
-    case PictureKind::Jpeg: return readExifOrientation(findJpegExif(bytes));
-    case PictureKind::Png: return readExifOrientation(findPngExif(bytes));
-    case PictureKind::WebP: return readExifOrientation(findWebpExif(bytes));
-    case PictureKind::Bmp:
-    case PictureKind::Ico:
-    case PictureKind::Cur:
-    case PictureKind::Gif:
-    case PictureKind::Pcx8:
-    case PictureKind::Pcx1: break;
-  }
-  return Orientation::AsStored;
+  const auto findExif = kindEntry(kind).findExif;
+  return findExif ? readExifOrientation(findExif(bytes)) : Orientation::AsStored;
 }
 
 StillImage turnUpright(StillImage stored, Orientation orientation) {

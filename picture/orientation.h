@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "base/byte_buffer.h"
-#include "picture/decoded_picture.h"
-#include "picture/recognise.h"
+#include "picture/picture_kinds.h"
+#include "picture/pixel.h"
+#include "picture/still_image.h"
 
 namespace moxilo {
 
@@ -23,8 +24,9 @@ enum class Orientation : std::uint8_t {
   TurnedLeft = 8,   // a quarter turn anticlockwise
 };
 
-// The orientation a JPEG, PNG or WebP file states, found by walking its
-// headers only; AsStored for the other kinds and for a missing or damaged tag.
+// The orientation the file states, found by walking its headers only to its
+// kind's Exif block (JPEG, PNG and WebP have one); AsStored for the other
+// kinds and for a missing or damaged tag.
 Orientation pictureOrientation(ByteSpan bytes, PictureKind kind);
 
 // Whether the upright picture's width is the stored height (values 5 to 8).

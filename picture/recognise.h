@@ -1,19 +1,14 @@
 #pragma once
-// The kind of a picture, told from its first bytes alone: six for the kinds of
-// the original table, then the PNG and WebP signatures.
+// The kind of a picture, told from its leading bytes alone.
 #include <optional>
-#include <string_view>
 
 #include "base/byte_buffer.h"
+#include "picture/picture_kinds.h"
 
 namespace moxilo {
 
-enum class PictureKind { Bmp, Jpeg, Ico, Cur, Gif, Pcx8, Pcx1, Png, WebP };
-
-// The first matching row of the recognition table, in its order, then PNG
-// and WebP; nothing for fewer than six bytes or no match. The file name never plays a part.
+// The first kind of the table whose signature the bytes have; nothing for
+// fewer than kSignatureBytes bytes or no match. The file name never plays a part.
 std::optional<PictureKind> recognisePicture(ByteSpan bytes);
-
-std::string_view toString(PictureKind kind);
 
 }  // namespace moxilo

@@ -2,7 +2,8 @@
 // Painting a decoded picture: the picture view and the animation player share it.
 #include <windows.h>
 
-#include "picture/decoded_picture.h"
+#include "picture/pixel.h"
+#include "picture/still_image.h"
 
 namespace moxilo {
 

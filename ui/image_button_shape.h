@@ -4,7 +4,8 @@
 // Platform-free.
 #include <vector>
 
-#include "picture/decoded_picture.h"
+#include "picture/pixel.h"
+#include "picture/still_image.h"
 
 namespace moxilo {
 

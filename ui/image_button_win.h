@@ -7,7 +7,8 @@
 
 #include "base/byte_buffer.h"
 #include "base/scoped_gdi_win.h"
-#include "picture/decoded_picture.h"
+#include "picture/pixel.h"
+#include "picture/still_image.h"
 #include "ui/window_object_win.h"
 
 namespace moxilo {

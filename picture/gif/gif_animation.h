@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/byte_buffer.h"
 #include "picture/animation.h"
 
 namespace moxilo {

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "picture/decoded_picture.h"
+#include "base/byte_buffer.h"
+#include "picture/pixel.h"
 
 namespace moxilo {
 

@@ -1,7 +1,9 @@
 #pragma once
 // GIF still images and the walk over a GIF's blocks that tells a still image
 // from an animation. The compositing of animations is in gif_animation.h.
-#include "picture/decoded_picture.h"
+#include "base/byte_buffer.h"
+#include "picture/decode_status.h"
+#include "picture/row_sink.h"
 
 namespace moxilo {
 

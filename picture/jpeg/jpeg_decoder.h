@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/decoded_picture.h"
+#include "base/byte_buffer.h"
+#include "picture/decode_status.h"
+#include "picture/pixel.h"
+#include "picture/row_sink.h"
 
 namespace moxilo {
 

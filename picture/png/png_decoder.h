@@ -4,7 +4,9 @@
 // sparse rows, so no full-size image is held.
 #include <cstddef>
 
-#include "picture/decoded_picture.h"
+#include "base/byte_buffer.h"
+#include "picture/decode_status.h"
+#include "picture/row_sink.h"
 
 namespace moxilo {
 

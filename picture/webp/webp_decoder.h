@@ -4,8 +4,11 @@
 // blended over white before any scaling.
 #include <cstdint>
 
-#include "picture/decoded_picture.h"
+#include "base/byte_buffer.h"
+#include "picture/decode_status.h"
 #include "picture/picture_limits.h"
+#include "picture/pixel.h"
+#include "picture/row_sink.h"
 
 namespace moxilo {
 

@@ -3,7 +3,7 @@
 // one the program runs on) four bytes B, G, R, A are the word 0xAARRGGBB.
 #include <cstdint>
 
-#include "picture/decoded_picture.h"
+#include "picture/pixel.h"
 #include "picture/straight_alpha.h"
 
 namespace moxilo::webp {

@@ -8,7 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "picture/decoded_picture.h"
+#include "base/byte_buffer.h"
+#include "picture/pixel.h"
 
 namespace moxilo::test {
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "picture/decoded_picture.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/png/png_decoder.h"

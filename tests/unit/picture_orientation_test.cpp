@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "picture/animation.h"
+#include "picture/decoded_picture.h"
 #include "picture/exif/exif_orientation.h"
 #include "picture/full_size_sink.h"
 #include "picture/orientation.h"

@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "picture/decoded_picture.h"
 #include "picture/full_size_sink.h"
 
 namespace moxilo::testing {

@@ -11,6 +11,7 @@
 
 #include "picture/animation.h"
 #include "picture/area_scaler.h"
+#include "picture/decoded_picture.h"
 #include "picture/full_size_sink.h"
 #include "picture/picture_limits.h"
 #include "picture/png/png_decoder.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "picture/animation.h"
+#include "picture/decoded_picture.h"
 #include "picture/full_size_sink.h"
 #include "picture/webp/webp_animation.h"
 #include "picture/webp/webp_decoder.h"

@@ -9,6 +9,7 @@
 
 #include "picture/animation.h"
 #include "picture/decode_still.h"
+#include "picture/decoded_picture.h"
 #include "picture/full_size_sink.h"
 #include "picture/webp/webp_decoder.h"
 #include "tests/unit/webp_test_files.h"

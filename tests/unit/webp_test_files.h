@@ -14,7 +14,7 @@
 #include <string>
 
 #include "picture/area_scaler.h"
-#include "picture/decoded_picture.h"
+#include "picture/still_image.h"
 #include "tests/ppm_file.h"
 
 namespace moxilo::test {

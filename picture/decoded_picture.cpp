@@ -1,0 +1,48 @@
+#include "picture/decoded_picture.h"
+
+#include <optional>
+
+#include "picture/animation.h"
+#include "picture/area_scaler.h"
+#include "picture/decode_still.h"
+#include "picture/orientation.h"
+#include "picture/picture_kinds.h"
+#include "picture/recognise.h"
+#include "picture/sample_scaler.h"
+
+namespace moxilo {
+namespace {
+
+// A picture stored turned is decoded and scaled as stored, to the box turned
+// the same way (so a JPEG picks its scale for that box), and only the small
+// result is turned upright.
+template <typename Scaler>
+DecodedPicture decodeScaled(ByteSpan bytes, PictureKind kind, Size box) {
+  const Orientation orientation = pictureOrientation(bytes, kind);
+  const Size stored = storedSize(box, orientation);
+  Scaler scaler(stored);
+  if (decodeStill(bytes, kind, scaler, stored) != DecodeStatus::Ok) return {};
+  return turnUpright(scaler.take(), orientation);
+}
+
+}  // namespace
+
+DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode) {
+  const std::optional<PictureKind> kind = recognisePicture(bytes);
+  if (!kind) return {};
+  const PictureKindEntry& entry = kindEntry(*kind);
+  if (entry.readIcon) {
+    IconImage icon;
+    if (entry.readIcon(bytes, icon) != DecodeStatus::Ok) return {};
+    return icon;
+  }
+  if (entry.isAnimation && entry.isAnimation(bytes)) {
+    std::unique_ptr<Animation> animation = entry.animate(bytes);
+    if (!animation) return {};
+    return animation;
+  }
+  if (mode == ScaleMode::AreaAverage) return decodeScaled<AreaScaler>(bytes, *kind, box);
+  return decodeScaled<SampleScaler>(bytes, *kind, box);
+}
+
+}  // namespace moxilo

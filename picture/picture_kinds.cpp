@@ -1,0 +1,133 @@
+#include "picture/picture_kinds.h"
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+#include "picture/animation.h"
+#include "picture/bmp_decoder.h"
+#include "picture/gif/gif_animation.h"
+#include "picture/gif/gif_decoder.h"
+#include "picture/icon_directory.h"
+#include "picture/jpeg/jpeg_decoder.h"
+#include "picture/jpeg/jpeg_exif.h"
+#include "picture/pcx_decoder.h"
+#include "picture/png/png_decoder.h"
+#include "picture/png/png_exif.h"
+#include "picture/webp/webp_animation.h"
+#include "picture/webp/webp_decoder.h"
+#include "picture/webp/webp_exif.h"
+
+namespace moxilo {
+namespace {
+
+// --- Signatures ---------------------------------------------------------
+
+using Lead = std::array<std::uint8_t, kSignatureBytes>;
+
+template <bool (*test)(const Lead&)>
+bool leadMatches(ByteSpan bytes) {
+  if (bytes.size() < kSignatureBytes) return false;
+  Lead lead;
+  for (std::size_t i = 0; i < lead.size(); ++i) lead[i] = bytes[i];
+  return test(lead);
+}
+
+bool isBmpLead(const Lead& b) { return b[0] == 0x42 && b[1] == 0x4D; }
+bool isJpegLead(const Lead& b) { return b[0] == 0xFF && b[1] == 0xD8; }
+
+// 16-bit words 0, then `type`, then an image count that is not 0.
+template <std::uint8_t type>
+bool isIconDirectoryLead(const Lead& b) {
+  return b[0] == 0 && b[1] == 0 && b[2] == type && b[3] == 0 && (b[4] | b[5]) != 0;
+}
+
+bool isGifLead(const Lead& b) {
+  return b[0] == 0x47 && b[1] == 0x49 && b[2] == 0x46 && b[3] == 0x38 && (b[4] == 0x37 || b[4] == 0x39) &&
+         b[5] == 0x61;
+}
+
+// The manufacturer byte, the version, run-length encoding, the bits per pixel.
+bool isPcx8Lead(const Lead& b) { return b[0] == 0x0A && b[1] <= 5 && b[2] == 1 && b[3] == 8; }
+bool isPcx1Lead(const Lead& b) { return b[0] == 0x0A && b[1] == 3 && b[2] == 1 && b[3] == 1; }
+
+bool startsWith(ByteSpan bytes, std::size_t offset, std::string_view text) {
+  if (bytes.size() < offset + text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (bytes[offset + i] != static_cast<std::uint8_t>(text[i])) return false;
+  }
+  return true;
+}
+
+bool hasPngSignature(ByteSpan bytes) { return startsWith(bytes, 0, {"\x89PNG\r\n\x1a\n", 8}); }
+
+// "RIFF", the chunk size, "WEBP".
+bool hasWebPSignature(ByteSpan bytes) { return startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP"); }
+
+// --- Decoders, fitted to the table's columns ------------------------------
+
+// Decoders that give the full-size picture whatever the box.
+template <DecodeStatus (*decode)(ByteSpan, RowSink&)>
+DecodeStatus atFullSize(ByteSpan bytes, RowSink& sink, Size) {
+  return decode(bytes, sink);
+}
+
+// An animated GIF has no still picture; the WebP decoder tells that itself.
+DecodeStatus decodeGifIfStill(ByteSpan bytes, RowSink& sink, Size) {
+  return isGifStill(bytes) ? decodeGifStill(bytes, sink) : DecodeStatus::Unsupported;
+}
+
+bool isGifAnimation(ByteSpan bytes) { return !isGifStill(bytes); }
+bool isWebPAnimation(ByteSpan bytes) { return !isWebPStill(bytes); }
+
+template <typename Player>
+std::unique_ptr<Animation> play(ByteSpan bytes) {
+  return Player::create(bytes);
+}
+
+// --- The table ------------------------------------------------------------
+
+using K = PictureKind;
+
+constexpr PictureKindEntry kKinds[] = {
+    {.kind = K::Bmp, .name = "BMP", .hasSignature = leadMatches<isBmpLead>, .decodeStill = atFullSize<decodeBmp>},
+    {.kind = K::Jpeg, .name = "JPEG", .hasSignature = leadMatches<isJpegLead>, .decodeStill = decodeJpeg,
+     .findExif = findJpegExif},
+    {.kind = K::Ico, .name = "ICO", .hasSignature = leadMatches<isIconDirectoryLead<1>>, .readIcon = readIconImage},
+    {.kind = K::Cur, .name = "CUR", .hasSignature = leadMatches<isIconDirectoryLead<2>>, .readIcon = readIconImage},
+    {.kind = K::Gif, .name = "GIF", .hasSignature = leadMatches<isGifLead>, .decodeStill = decodeGifIfStill,
+     .isAnimation = isGifAnimation, .animate = play<GifAnimation>},
+    {.kind = K::Pcx8, .name = "PCX 8-bit", .hasSignature = leadMatches<isPcx8Lead>,
+     .decodeStill = atFullSize<decodePcx>},
+    {.kind = K::Pcx1, .name = "PCX 1-bit", .hasSignature = leadMatches<isPcx1Lead>,
+     .decodeStill = atFullSize<decodePcx>},
+    {.kind = K::Png, .name = "PNG", .hasSignature = hasPngSignature, .decodeStill = atFullSize<decodePng>,
+     .findExif = findPngExif},
+    {.kind = K::WebP, .name = "WebP", .hasSignature = hasWebPSignature, .decodeStill = decodeWebP,
+     .isAnimation = isWebPAnimation, .animate = play<WebPAnimation>, .findExif = findWebpExif},
+};
+
+// kindEntry() indexes the table by kind, so it must hold every kind once, in
+// the enum's order; and what decodePicture takes from a row must fit together.
+constexpr bool tableIsWellFormed() {
+  if (std::size(kKinds) != static_cast<std::size_t>(kLastPictureKind) + 1) return false;
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    const PictureKindEntry& row = kKinds[i];
+    if (static_cast<std::size_t>(row.kind) != i || row.name.empty() || !row.hasSignature) return false;
+    if ((row.isAnimation == nullptr) != (row.animate == nullptr)) return false;
+    // A kind shows as exactly one of an icon or pictures (stills, animations or both).
+    if ((row.readIcon != nullptr) == (row.decodeStill != nullptr || row.animate != nullptr)) return false;
+  }
+  return true;
+}
+static_assert(tableIsWellFormed());
+
+}  // namespace
+
+std::span<const PictureKindEntry> pictureKinds() { return kKinds; }
+
+const PictureKindEntry& kindEntry(PictureKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+
+std::string_view toString(PictureKind kind) { return kindEntry(kind).name; }
+
+}  // namespace moxilo
