@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "picture/animation.h"
+#include "picture/decode_status.h"
 #include "picture/decoded_picture.h"
 #include "picture/picture_limits.h"
 

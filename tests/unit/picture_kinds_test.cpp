@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -121,6 +122,18 @@ TEST(PictureKinds, EachKindIsToldAndDecodedThroughItsOwnRow) {
   for (const KindCase& c : cases()) {
     SCOPED_TRACE(c.name);
     expectToldAndDecoded(c);
+  }
+}
+
+// What decodePicture takes from a row must fit together: a player for every
+// animation test, and a kind is either an icon or pictures, never both.
+TEST(PictureKinds, EveryRowIsWhole) {
+  for (const PictureKindEntry& entry : pictureKinds()) {
+    SCOPED_TRACE(std::string(entry.name));
+    EXPECT_FALSE(entry.name.empty());
+    EXPECT_NE(entry.hasSignature, nullptr);
+    EXPECT_EQ(entry.isAnimation == nullptr, entry.animate == nullptr);
+    EXPECT_NE(entry.readIcon != nullptr, entry.decodeStill != nullptr || entry.animate != nullptr);
   }
 }
 
