@@ -79,15 +79,11 @@ LRESULT OpenWindowRecord::onSetFocus() {
   return 0;
 }
 
-// Nothing is asked whether the window may close: closing always goes on.
+// Nothing is asked whether the window may close: closing always goes on. The
+// modal scope ends before the destruction, so that the window enabled again is
+// there to be activated when this one goes.
 LRESULT OpenWindowRecord::onClose() {
-  if (openedModally) {
-    for (const auto& [other, wasEnabled] : disabledWindows) {
-      if (IsWindow(other)) EnableWindow(other, wasEnabled);
-    }
-    disabledWindows.clear();
-    openedModally = false;
-  }
+  modal_.reset();
   DestroyWindow(window());
   return 0;
 }
