@@ -22,9 +22,11 @@ OpenWindowRecord* OpenWindowRecord::create(const WindowDesign& design, HWND owne
     return nullptr;
   }
   // Without OLE the window only takes no drops; everything else works.
-  if (design.settings.takesPictures) {
+  if (isBound(design, kWindowItself, Event::Dropped)) {
     record->takesDrops_ = acceptFileDrops(window, [window](const std::wstring& path) {
-      if (OpenWindowRecord* open = findOpenWindow(window)) dropFile(*open, path);
+      if (OpenWindowRecord* open = findOpenWindow(window)) {
+        raiseEvent(*open, kWindowItself, Event::Dropped, {.droppedFile = path});
+      }
     });
   }
   return record;

@@ -118,13 +118,19 @@ TEST(WindowDesigns, WiringTable) {
       {nudgeUp, Event::Clicked, Command::NudgeBadgeUp},
       {nudgeDown, Event::Clicked, Command::NudgeBadgeDown},
       {contact, Event::Clicked, Command::OpenAboutModally},
+      {kWindowItself, Event::Dropped, Command::OpenDroppedFile},
+      {kWindowItself, Event::Pasted, Command::PastePicture},
       {badge, Event::Clicked, Command::Nothing},
       {pictureBox, Event::Clicked, Command::Nothing},
+      {pictureBox, Event::Dropped, Command::Nothing},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(boundCommand(main, c.control, c.event), c.want) << "control " << c.control;
   }
-  EXPECT_EQ(boundCommand(aboutWindowDesign(), kWindowItself, Event::Created), Command::ApplyDesignSkin);
+  const WindowDesign& about = aboutWindowDesign();
+  EXPECT_EQ(boundCommand(about, kWindowItself, Event::Created), Command::ApplyDesignSkin);
+  EXPECT_FALSE(isBound(about, kWindowItself, Event::Dropped)) << "the about window takes no drops";
+  EXPECT_FALSE(isBound(about, kWindowItself, Event::Pasted));
 }
 
 TEST(WindowDesigns, BrokenTablesAreRefused) {
