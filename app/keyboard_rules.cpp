@@ -26,7 +26,7 @@ std::vector<int> tabOrder(const WindowDesign& design) {
   for (const ControlDesign& control : design.controls) {
     if (control.tabOrder != kNoPlace) stops.push_back(&control);
   }
-  std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
+  std::stable_sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
   std::vector<int> order;
   for (const ControlDesign* control : stops) order.push_back(control->id);
   return order;

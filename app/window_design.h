@@ -55,8 +55,9 @@ inline bool isBound(const WindowDesign& design, int control, Event event) {
 
 // Whether the design hangs together: ids are unique and not kWindowItself;
 // every parent is the window or an existing container, and no control lies
-// within itself; Tab places are unique; sizes are not negative; bindings name
-// existing controls.
+// within itself; Tab places are unique in the window; every control with a
+// window, and only such a control, has a z-place, unique among the controls
+// of its container; sizes are not negative; bindings name existing controls.
 bool designIsValid(const WindowDesign& design);
 
 // The designs compiled into the program.
