@@ -42,9 +42,7 @@ void runAvatarCommand(void (*command)(AvatarArea&), const OpenWindowRecord& main
   command(area);
 }
 
-}  // namespace
-
-void runCommand(Command command, OpenWindowRecord& record) {
+void runCommand(Command command, OpenWindowRecord& record, const EventDetail& detail) {
   switch (command) {
     case Command::Nothing:
       return;
@@ -70,18 +68,20 @@ void runCommand(Command command, OpenWindowRecord& record) {
     case Command::OpenAboutModally:
       openWindow(aboutWindowDesign(), nullptr, true);  // a failure shows nothing and changes nothing
       return;
+    case Command::OpenDroppedFile: {
+      AvatarArea area = avatarAreaOf(record);
+      openDroppedFile(area, detail.droppedFile);
+      return;
+    }
+    case Command::PastePicture:
+      return runAvatarCommand(pastePicture, record);
   }
 }
 
-void raiseEvent(OpenWindowRecord& record, int control, Event event) {
-  runCommand(boundCommand(record.design, control, event), record);
-}
+}  // namespace
 
-void dropFile(OpenWindowRecord& record, const std::wstring& path) {
-  AvatarArea area = avatarAreaOf(record);
-  openDroppedFile(area, path);
+void raiseEvent(OpenWindowRecord& record, int control, Event event, const EventDetail& detail) {
+  runCommand(boundCommand(record.design, control, event), record, detail);
 }
-
-void pastePicture(OpenWindowRecord& record) { runAvatarCommand(pastePicture, record); }
 
 }  // namespace moxilo

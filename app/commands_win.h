@@ -8,14 +8,12 @@ namespace moxilo {
 
 class OpenWindowRecord;
 
-void runCommand(Command command, OpenWindowRecord& record);
+// What an event brings besides its kind; empty for most.
+struct EventDetail {
+  std::wstring droppedFile;  // Event::Dropped: the first file dropped
+};
 
 // The command bound to `control`'s `event` in the record's design, run.
-void raiseEvent(OpenWindowRecord& record, int control, Event event);
-
-// A file dropped on the window, and the clipboard's picture, into its picture
-// box (a window whose design takes pictures).
-void dropFile(OpenWindowRecord& record, const std::wstring& path);
-void pastePicture(OpenWindowRecord& record);
+void raiseEvent(OpenWindowRecord& record, int control, Event event, const EventDetail& detail = {});
 
 }  // namespace moxilo

@@ -86,7 +86,7 @@ bool preTranslateKey(MSG& message) {
       SendMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       return true;
     case KeyAction::Kind::Paste:
-      pastePicture(*record);
+      raiseEvent(*record, kWindowItself, Event::Pasted);
       return true;
   }
   return false;

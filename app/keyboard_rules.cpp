@@ -9,13 +9,13 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 bool takesMnemonics(ControlKind kind) { return kind == ControlKind::Button; }
 
-// Ctrl+V and Shift+Insert paste into a window that takes pictures, unless the
-// focused control is an edit box, which pastes text itself.
+// Ctrl+V and Shift+Insert paste into a window whose design binds its pasted
+// event, unless the focused control is an edit box, which pastes text itself.
 bool pastesPicture(const WindowDesign& design, const KeyPress& press, int focused) {
   const bool ctrlV = press.key == KeyPress::Key::Character && (press.character == 'V' || press.character == 'v') &&
                      press.ctrl && !press.shift && !press.alt;
   const bool shiftInsert = press.key == KeyPress::Key::Insert && press.shift && !press.ctrl && !press.alt;
-  if (!design.settings.takesPictures || !(ctrlV || shiftInsert)) return false;
+  if (!isBound(design, kWindowItself, Event::Pasted) || !(ctrlV || shiftInsert)) return false;
   return !(design.hasControl(focused) && design.control(focused).kind == ControlKind::EditBox);
 }
 
@@ -26,7 +26,7 @@ std::vector<int> tabOrder(const WindowDesign& design) {
   for (const ControlDesign& control : design.controls) {
     if (control.tabOrder != kNoPlace) stops.push_back(&control);
   }
-  std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
+  std::stable_sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
   std::vector<int> order;
   for (const ControlDesign* control : stops) order.push_back(control->id);
   return order;

@@ -26,7 +26,7 @@ struct KeyAction {
     MoveFocus,  // focus `control`
     Click,      // run `control`'s clicked event, focus unchanged
     Close,      // close the window as its close box does
-    Paste,      // the clipboard's picture into the window's picture box
+    Paste,      // run the window's pasted event
   };
   Kind kind = Kind::PassOn;
   int control = 0;

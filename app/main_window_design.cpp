@@ -70,6 +70,8 @@ constexpr EventBinding kBindings[] = {
     {main_window::nudgeUp, Event::Clicked, Command::NudgeBadgeUp},
     {main_window::nudgeDown, Event::Clicked, Command::NudgeBadgeDown},
     {main_window::contact, Event::Clicked, Command::OpenAboutModally},
+    {kWindowItself, Event::Dropped, Command::OpenDroppedFile},
+    {kWindowItself, Event::Pasted, Command::PastePicture},
 };
 
 const WindowDesign kDesign{
@@ -89,7 +91,6 @@ const WindowDesign kDesign{
             .backgroundColor = kDefaultColour,
             .startsVisible = true,
             .icon = MOXILO_IDI_APP,
-            .takesPictures = true,
         },
     .controls = kControls,
     .bindings = kBindings,

@@ -22,9 +22,11 @@ OpenWindowRecord* OpenWindowRecord::create(const WindowDesign& design, HWND owne
     return nullptr;
   }
   // Without OLE the window only takes no drops; everything else works.
-  if (design.settings.takesPictures) {
+  if (isBound(design, kWindowItself, Event::Dropped)) {
     record->takesDrops_ = acceptFileDrops(window, [window](const std::wstring& path) {
-      if (OpenWindowRecord* open = findOpenWindow(window)) dropFile(*open, path);
+      if (OpenWindowRecord* open = findOpenWindow(window)) {
+        raiseEvent(*open, kWindowItself, Event::Dropped, {.droppedFile = path});
+      }
     });
   }
   return record;
@@ -79,15 +81,11 @@ LRESULT OpenWindowRecord::onSetFocus() {
   return 0;
 }
 
-// Nothing is asked whether the window may close: closing always goes on.
+// Nothing is asked whether the window may close: closing always goes on. The
+// modal scope ends before the destruction, so that the window enabled again is
+// there to be activated when this one goes.
 LRESULT OpenWindowRecord::onClose() {
-  if (openedModally) {
-    for (const auto& [other, wasEnabled] : disabledWindows) {
-      if (IsWindow(other)) EnableWindow(other, wasEnabled);
-    }
-    disabledWindows.clear();
-    openedModally = false;
-  }
+  modal_.reset();
   DestroyWindow(window());
   return 0;
 }

@@ -5,9 +5,10 @@
 // events, colour its controls, keep its focus and close it.
 #include <windows.h>
 
-#include <utility>
-#include <vector>
+#include <optional>
+#include <span>
 
+#include "app/modal_scope_win.h"
 #include "app/window_design.h"
 #include "ui/window_builder_win.h"
 #include "ui/window_object_win.h"
@@ -27,8 +28,10 @@ class OpenWindowRecord : public WindowObject<OpenWindowRecord> {
 
   const WindowDesign& design;
   BuiltControls controls;
-  bool openedModally = false;
-  std::vector<std::pair<HWND, bool>> disabledWindows;  // (window, wasEnabled)
+
+  // The window is open modally from now on: `others` are disabled until it
+  // closes or is destroyed, whichever comes first.
+  void beginModal(std::span<const HWND> others) { modal_.emplace(others); }
 
   // Whether control `id` has a window that is visible and enabled right now.
   bool available(int id) const;
@@ -47,6 +50,7 @@ class OpenWindowRecord : public WindowObject<OpenWindowRecord> {
 
   HWND rememberedFocus_ = nullptr;
   bool takesDrops_ = false;  // registered as a drop target
+  std::optional<ModalScope> modal_;  // while opened modally; ends with the record at the latest
 };
 
 }  // namespace moxilo

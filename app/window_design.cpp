@@ -1,6 +1,7 @@
 #include "app/window_design.h"
 
 #include <set>
+#include <utility>
 
 namespace moxilo {
 
@@ -23,9 +24,16 @@ bool designIsValid(const WindowDesign& design) {
   if (settings.title == nullptr || settings.width <= 0 || settings.height <= 0) return false;
   std::set<int> ids;
   std::set<int> tabPlaces;
+  std::set<std::pair<int, int>> zPlaces;  // (parent, zOrder)
   for (const ControlDesign& control : design.controls) {
     if (control.id == kWindowItself || !ids.insert(control.id).second) return false;
+    if (control.tabOrder < 0 || control.zOrder < 0) return false;
+    // Tab goes through the whole window, across containers, so a Tab place is
+    // the window's; a stack is one container's, so a z-place is its siblings'.
     if (control.tabOrder != kNoPlace && !tabPlaces.insert(control.tabOrder).second) return false;
+    const bool hasWindow = control.kind != ControlKind::FileDialog;
+    if (hasWindow != (control.zOrder != kNoPlace)) return false;
+    if (hasWindow && !zPlaces.insert({control.parent, control.zOrder}).second) return false;
     if (control.text == nullptr) return false;
     if (control.width < 0 || control.height < 0) return false;
     // Up the containers to the window, in fewer steps than there are controls.

@@ -8,7 +8,11 @@
 
 namespace moxilo {
 
-enum class Event { Created, Clicked };
+// What happens to a window or a control. Created and Clicked come from the
+// window system's own notifications; Dropped (files dropped on the window) and
+// Pasted (Ctrl+V or Shift+Insert) are raised for the window itself only when
+// its design binds them.
+enum class Event { Created, Clicked, Dropped, Pasted };
 
 // What an event runs; the Windows side maps each to its operation.
 enum class Command {
@@ -22,6 +26,8 @@ enum class Command {
   NudgeBadgeUp,
   NudgeBadgeDown,
   OpenAboutModally,
+  OpenDroppedFile,
+  PastePicture,
 };
 
 struct EventBinding {
@@ -43,11 +49,15 @@ struct WindowDesign {
 
 // The command bound to (control, event); Command::Nothing when unbound.
 Command boundCommand(const WindowDesign& design, int control, Event event);
+inline bool isBound(const WindowDesign& design, int control, Event event) {
+  return boundCommand(design, control, event) != Command::Nothing;
+}
 
 // Whether the design hangs together: ids are unique and not kWindowItself;
 // every parent is the window or an existing container, and no control lies
-// within itself; Tab places are unique; sizes are not negative; bindings name
-// existing controls.
+// within itself; Tab places are unique in the window; every control with a
+// window, and only such a control, has a z-place, unique among the controls
+// of its container; sizes are not negative; bindings name existing controls.
 bool designIsValid(const WindowDesign& design);
 
 // The designs compiled into the program.

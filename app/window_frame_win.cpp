@@ -63,15 +63,14 @@ void runModalLoop(HWND window) {
   }
 }
 
-// Every other open top-level window is disabled while a modal one is open, and
-// remembered with its enabled state for the closing.
+// Every other open top-level window is disabled while a modal one is open.
 void disableOthers(OpenWindowRecord& modal) {
-  modal.openedModally = true;
+  std::vector<HWND> others;
   for (OpenWindowRecord* other : frame().openWindows) {
     if (other == &modal || (GetWindowLongPtrA(other->window(), GWL_STYLE) & WS_CHILD) != 0) continue;
-    modal.disabledWindows.emplace_back(other->window(), IsWindowEnabled(other->window()) != FALSE);
-    EnableWindow(other->window(), FALSE);
+    others.push_back(other->window());
   }
+  modal.beginModal(others);
 }
 
 void runModalLoopOf(HWND window) {

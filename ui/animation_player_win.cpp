@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "base/scoped_gdi_win.h"
-#include "ui/draw_image_win.h"
-
 namespace moxilo {
 namespace {
 
@@ -25,47 +22,41 @@ std::int64_t nowMs() {
 
 AnimationPlayer::AnimationPlayer(HWND box, std::unique_ptr<Animation> animation, Size size, ScaleMode mode)
     : box_(box), animation_(std::move(animation)), size_(size), mode_(mode),
-      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-  frame_ = scaledCanvas(*animation_, size_, mode_);
+      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      frame_(std::make_shared<const StillImage>(scaledCanvas(*animation_, size_, mode_))) {
+  // Without a stop event the thread could never be ended: the first frame stays.
+  if (stop_) thread_ = std::thread([this] { play(); });
 }
 
-AnimationPlayer::~AnimationPlayer() { stop(); }
-
-void AnimationPlayer::startOnce() {
-  if (thread_.joinable() || !stop_) return;
-  thread_ = std::thread([this] { play(); });
-}
-
-void AnimationPlayer::stop() {
+AnimationPlayer::~AnimationPlayer() {
   if (!thread_.joinable()) return;
   SetEvent(stop_.get());
   thread_.join();
 }
 
-void AnimationPlayer::paint(HDC dc, Size size) {
+std::shared_ptr<const StillImage> AnimationPlayer::currentFrame() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  drawImage(dc, frame_, size);
+  return frame_;
 }
 
 // Each frame is due at an absolute time, the previous one's plus its delay,
 // so the timing does not drift over a long run. The wait on the stop event is
-// the sleep between frames; it is the window system's wait, woken by no
-// message, because Wine shows a thread's drawing on screen only when the
-// thread waits that way.
+// the sleep between frames. The thread draws nothing: Wine puts a thread's
+// drawing on the screen only when that thread waits for messages, and the
+// box's own thread does so after every paint, so the frame is shown by the
+// box's WM_PAINT, which the invalidation brings.
 void AnimationPlayer::play() {
-  const HANDLE stop = stop_.get();
   std::int64_t due = nowMs() + animation_->currentDelayMs();
   for (;;) {
     const DWORD waitMs = static_cast<DWORD>(std::max<std::int64_t>(due - nowMs(), 0));
-    if (MsgWaitForMultipleObjects(1, &stop, FALSE, waitMs, 0) != WAIT_TIMEOUT) return;
+    if (WaitForSingleObject(stop_.get(), waitMs) != WAIT_TIMEOUT) return;
     const int delayMs = animation_->advance();
-    StillImage scaled = scaledCanvas(*animation_, size_, mode_);
+    auto next = std::make_shared<const StillImage>(scaledCanvas(*animation_, size_, mode_));
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      frame_ = std::move(scaled);
-      ScopedWindowDC dc(box_);
-      if (dc) drawImage(dc.get(), frame_, clientSize(box_));
+      frame_.swap(next);
     }
+    InvalidateRect(box_, nullptr, FALSE);
     due += delayMs;
     // After a stall (a suspended machine, a slow frame) the next frame comes
     // at once, but the missed ones are not rushed through.

@@ -1,7 +1,8 @@
 #pragma once
 // An animation and the one background thread that plays it. The thread alone
-// advances the animation once it runs; it and paint() share only the scaled
-// frame, under the mutex.
+// advances the animation: it scales each frame when it is due, swaps it in
+// under the mutex and asks the box to repaint. It draws nothing itself; the
+// box paints whatever frame is current, on its own thread.
 #include <windows.h>
 
 #include <memory>
@@ -15,18 +16,16 @@ namespace moxilo {
 
 class AnimationPlayer {
  public:
-  // Frames are scaled to `size` with `mode` and drawn into `box`.
+  // Starts playing at once: frames are scaled to `size` with `mode`, and each
+  // new one invalidates `box`.
   AnimationPlayer(HWND box, std::unique_ptr<Animation> animation, Size size, ScaleMode mode);
-  ~AnimationPlayer();  // stops the thread and waits for it
+  ~AnimationPlayer();  // asks the thread to stop and waits until it has ended
   AnimationPlayer(const AnimationPlayer&) = delete;
   AnimationPlayer& operator=(const AnimationPlayer&) = delete;
 
-  // Starts the thread, unless it has been started before.
-  void startOnce();
-  // Asks the thread to stop and waits until it has finished the frame in hand.
-  void stop();
-  // Draws the current frame onto `size` of the DC.
-  void paint(HDC dc, Size size);
+  // The frame on show; it stays valid for as long as the caller holds it,
+  // whatever the thread swaps in meanwhile.
+  std::shared_ptr<const StillImage> currentFrame() const;
 
  private:
   void play();
@@ -36,9 +35,9 @@ class AnimationPlayer {
   Size size_;
   ScaleMode mode_;
   ScopedHandle stop_;
-  std::mutex mutex_;
-  StillImage frame_;
-  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::shared_ptr<const StillImage> frame_;
+  std::thread thread_;  // last: it starts once everything it reads is there
 };
 
 }  // namespace moxilo

@@ -37,9 +37,6 @@ struct WindowSettings {
   std::optional<Rgb> backgroundColor;
   bool startsVisible;
   int icon;  // the icon resource the window shows, big and small
-  // Files dropped on it and the clipboard's picture (Ctrl+V, Shift+Insert)
-  // go to its picture box.
-  bool takesPictures = false;
   // No font: the system's default GUI font.
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Painting a decoded picture: the picture view and the animation player share it.
+// Painting a decoded picture into a DC: the picture view's one drawing of a
+// still picture and of an animation's frame.
 #include <windows.h>
 
 #include "picture/pixel.h"

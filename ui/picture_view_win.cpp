@@ -39,15 +39,18 @@ ScaleMode displayScaleMode(HWND window) {
 
 struct PictureView::State {
   HWND box;
-  StillImage still;
+  std::shared_ptr<const StillImage> still;
   std::unique_ptr<ScopedIcon> icon;
   std::unique_ptr<AnimationPlayer> animation;
 
   void clear() {
     animation.reset();  // stops and joins the thread first
     icon.reset();
-    still = {};
+    still.reset();
   }
+
+  // The still picture, or the animation's frame on show; null for none.
+  std::shared_ptr<const StillImage> image() const { return animation ? animation->currentFrame() : still; }
 };
 
 PictureView::PictureView(HWND box) : state_(std::make_unique<State>()) { state_->box = box; }
@@ -62,7 +65,7 @@ void PictureView::show(ByteSpan bytes) {
   const ScaleMode mode = displayScaleMode(s.box);
   DecodedPicture picture = decodePicture(bytes, box, mode);
   if (auto* still = std::get_if<StillImage>(&picture)) {
-    s.still = std::move(*still);
+    s.still = std::make_shared<const StillImage>(std::move(*still));
   } else if (const auto* icon = std::get_if<IconImage>(&picture)) {
     if (HICON handle = createIcon(*icon)) s.icon = std::make_unique<ScopedIcon>(handle);
   } else if (auto* animation = std::get_if<std::unique_ptr<Animation>>(&picture)) {
@@ -70,16 +73,13 @@ void PictureView::show(ByteSpan bytes) {
   }
 }
 
-void PictureView::paint(HDC dc) {
-  State& s = *state_;
+void PictureView::paint(HDC dc) const {
+  const State& s = *state_;
   const Size size = clientSize(s.box);
-  if (s.animation) {
-    s.animation->paint(dc, size);
-    s.animation->startOnce();
-  } else if (s.icon) {
+  if (s.icon) {
     DrawIconEx(dc, 0, 0, s.icon->get(), size.width, size.height, 0, nullptr, DI_NORMAL);
-  } else {
-    drawImage(dc, s.still, size);
+  } else if (const std::shared_ptr<const StillImage> image = s.image()) {
+    drawImage(dc, *image, size);
   }
 }
 

@@ -216,7 +216,8 @@ bool buildControls(HWND window, std::span<const ControlDesign> designs, BuiltCon
   // Then each container's stack: from the last place up, each put on top.
   std::vector<std::size_t> stack(designs.size());
   for (std::size_t i = 0; i < stack.size(); ++i) stack[i] = i;
-  std::sort(stack.begin(), stack.end(), [&](std::size_t a, std::size_t b) {
+  // Stable: should two places ever be equal, design order decides, the same on every run.
+  std::stable_sort(stack.begin(), stack.end(), [&](std::size_t a, std::size_t b) {
     return designs[a].zOrder > designs[b].zOrder;
   });
   for (std::size_t i : stack) {

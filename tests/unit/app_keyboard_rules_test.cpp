@@ -120,7 +120,7 @@ TEST(KeyboardRules, AboutEditBoxKeepsEnterAndTheFocusOnTab) {
   EXPECT_EQ(decideKey(design, altChar('a'), 1, all.test()).kind, KeyAction::Kind::PassOn);
 }
 
-TEST(KeyboardRules, CtrlVAndShiftInsertPasteOnlyWhereTheWindowTakesPictures) {
+TEST(KeyboardRules, CtrlVAndShiftInsertPasteOnlyWhereTheWindowBindsPasted) {
   using Kind = KeyAction::Kind;
   Availability all;
   struct Case {
@@ -146,6 +146,8 @@ TEST(KeyboardRules, CtrlVAndShiftInsertPasteOnlyWhereTheWindowTakesPictures) {
        {KeyPress::Key::Character, 'V', false, true, false}, about_window::text, Kind::PassOn},
       {"Shift+Insert in the About edit box", aboutWindowDesign(), key(KeyPress::Key::Insert, true),
        about_window::text, Kind::PassOn},
+      {"Ctrl+V on the About window itself, which binds no paste", aboutWindowDesign(),
+       {KeyPress::Key::Character, 'V', false, true, false}, 0, Kind::PassOn},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decideKey(c.design, c.press, c.focused, all.test()).kind, c.want) << c.name;

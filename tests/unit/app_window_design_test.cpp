@@ -118,13 +118,19 @@ TEST(WindowDesigns, WiringTable) {
       {nudgeUp, Event::Clicked, Command::NudgeBadgeUp},
       {nudgeDown, Event::Clicked, Command::NudgeBadgeDown},
       {contact, Event::Clicked, Command::OpenAboutModally},
+      {kWindowItself, Event::Dropped, Command::OpenDroppedFile},
+      {kWindowItself, Event::Pasted, Command::PastePicture},
       {badge, Event::Clicked, Command::Nothing},
       {pictureBox, Event::Clicked, Command::Nothing},
+      {pictureBox, Event::Dropped, Command::Nothing},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(boundCommand(main, c.control, c.event), c.want) << "control " << c.control;
   }
-  EXPECT_EQ(boundCommand(aboutWindowDesign(), kWindowItself, Event::Created), Command::ApplyDesignSkin);
+  const WindowDesign& about = aboutWindowDesign();
+  EXPECT_EQ(boundCommand(about, kWindowItself, Event::Created), Command::ApplyDesignSkin);
+  EXPECT_FALSE(isBound(about, kWindowItself, Event::Dropped)) << "the about window takes no drops";
+  EXPECT_FALSE(isBound(about, kWindowItself, Event::Pasted));
 }
 
 TEST(WindowDesigns, BrokenTablesAreRefused) {
@@ -134,6 +140,7 @@ TEST(WindowDesigns, BrokenTablesAreRefused) {
   ControlDesign child = box;
   child.id = 2;
   child.kind = ControlKind::Button;
+  child.zOrder = 2;
   child.tabOrder = 1;
 
   const auto check = [&](const ControlDesign (&controls)[2], int bindingControl) {
@@ -145,6 +152,10 @@ TEST(WindowDesigns, BrokenTablesAreRefused) {
   inBox.parent = 1;
   EXPECT_TRUE(check({inBox, box}, 2));
   EXPECT_TRUE(check({box, inBox}, 2)) << "where a row stands does not matter";
+  EXPECT_TRUE(check({child, box}, 2)) << "siblings at z-places 1 and 2";
+  ControlDesign inBoxOnTop = inBox;
+  inBoxOnTop.zOrder = box.zOrder;
+  EXPECT_TRUE(check({inBoxOnTop, box}, 2)) << "one z-place in two containers";
   EXPECT_FALSE(check({inBox, box}, 3)) << "binding of a missing control";
   ControlDesign missingParent = child;
   missingParent.parent = 5;
@@ -170,6 +181,27 @@ TEST(WindowDesigns, BrokenTablesAreRefused) {
   ControlDesign negative = child;
   negative.width = -1;
   EXPECT_FALSE(check({negative, box}, 1));
+  ControlDesign sameZPlace = child;
+  sameZPlace.zOrder = box.zOrder;
+  EXPECT_FALSE(check({sameZPlace, box}, 1)) << "two siblings at one z-place";
+  ControlDesign unstacked = child;
+  unstacked.zOrder = kNoPlace;
+  EXPECT_FALSE(check({unstacked, box}, 1)) << "a control with a window but no z-place";
+  ControlDesign negativeZ = child;
+  negativeZ.zOrder = -1;
+  EXPECT_FALSE(check({negativeZ, box}, 1)) << "a negative z-place";
+  ControlDesign negativeTab = child;
+  negativeTab.tabOrder = -1;
+  EXPECT_FALSE(check({negativeTab, box}, 1)) << "a negative Tab place";
+  const FileDialogSettings dialogSettings{};
+  ControlDesign dialog = child;
+  dialog.kind = ControlKind::FileDialog;
+  dialog.fileDialog = &dialogSettings;
+  dialog.tabOrder = kNoPlace;
+  dialog.zOrder = kNoPlace;
+  EXPECT_TRUE(check({dialog, box}, 1)) << "a file dialog has no window to stack";
+  dialog.zOrder = 2;
+  EXPECT_FALSE(check({dialog, box}, 1)) << "a file dialog with a z-place";
 }
 
 }  // namespace
