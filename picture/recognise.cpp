@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "picture/byte_reads.h"
+#include "picture/png/png_chunks.h"
 
 namespace moxilo {
 namespace {
@@ -37,17 +38,6 @@ constexpr Rule kRules[] = {
      [](const Lead& b) { return b[0] == 0x0A && b[1] == 3 && b[2] == 1 && b[3] == 1; }},
 };
 
-// Kinds told by longer signatures, tried after the six-byte table.
-bool startsWith(ByteSpan bytes, std::size_t offset, std::string_view text) {
-  if (bytes.size() < offset + text.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (bytes[offset + i] != static_cast<std::uint8_t>(text[i])) return false;
-  }
-  return true;
-}
-
-constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
-
 }  // namespace
 
 std::optional<PictureKind> recognisePicture(ByteSpan bytes) {
@@ -57,9 +47,10 @@ std::optional<PictureKind> recognisePicture(ByteSpan bytes) {
   for (const Rule& rule : kRules) {
     if (rule.matches(lead)) return rule.kind;
   }
-  if (startsWith(bytes, 0, kPngSignature)) return PictureKind::Png;
+  // Kinds told by longer signatures, tried after the six-byte table.
+  if (holdsText(bytes, 0, kPngSignature)) return PictureKind::Png;
   // "RIFF", the chunk size, "WEBP".
-  if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP")) return PictureKind::WebP;
+  if (holdsText(bytes, 0, "RIFF") && holdsText(bytes, 8, "WEBP")) return PictureKind::WebP;
   return std::nullopt;
 }
 
