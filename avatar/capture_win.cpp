@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "avatar/bmp_file_image.h"
+#include "picture/bmp_file_image.h"
 #include "base/scoped_gdi_win.h"
 
 namespace moxilo {
@@ -35,8 +35,8 @@ HPALETTE conversionPalette(HDC screen, ScopedPalette& owned) {
 ByteBuffer encodeBitmap(HBITMAP bitmap) {
   BITMAP info{};
   if (GetObject(bitmap, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return {};
-  const auto layout = bmpLayout(info.bmWidth, info.bmHeight);
-  if (!layout) return {};
+  const auto sizes = bmpFileSizes(info.bmWidth, info.bmHeight);
+  if (!sizes) return {};
 
   ScopedWindowDC screen(nullptr);  // the whole screen
   if (!screen) return {};
@@ -52,7 +52,7 @@ ByteBuffer encodeBitmap(HBITMAP bitmap) {
   std::uint32_t imageSize = header.bmiHeader.biSizeImage;
   // 0 means "work it out". The rows are written for the full stride whatever
   // the header claims, so never allocate less than that.
-  if (imageSize < layout->imageSize) imageSize = layout->imageSize;
+  if (imageSize < sizes->imageSize) imageSize = sizes->imageSize;
   if (imageSize > UINT32_MAX - kBmpPixelOffset) return {};
   const std::uint32_t infoAndRows = kBmpInfoHeaderSize + imageSize;
 

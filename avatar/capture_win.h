@@ -1,6 +1,6 @@
 #pragma once
 // Window capture: what one window shows on screen, frame and child windows
-// included, as a BmpFileImage (avatar/bmp_file_image.h) of the window's size.
+// included, as a BmpFileImage (picture/bmp_file_image.h) of the window's size.
 #include <windows.h>
 
 #include "base/byte_buffer.h"

@@ -16,6 +16,16 @@ if(WIN32)
   add_link_options(-Wl,--no-insert-timestamp)
 endif()
 
+# Outside the Windows builds (native, asan, fuzz) the standard library checks
+# every index into a std::span, vector or array and aborts on one past the
+# end, so the unit, reference and fuzz runs catch a read that slipped past a
+# ByteReader even without AddressSanitizer. The shipped program goes without.
+# Off only to measure what the checks cost.
+option(MOXILO_STDLIB_ASSERTIONS "Check standard library indexing outside the Windows builds" ON)
+if(NOT WIN32 AND MOXILO_STDLIB_ASSERTIONS)
+  add_compile_definitions($<$<COMPILE_LANGUAGE:CXX>:_GLIBCXX_ASSERTIONS>)
+endif()
+
 # Warnings for the project's own code.
 function(moxilo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)

@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_harness.h"
 #include "picture/bmp_decoder.h"
 #include "picture/dib/clipboard_dib.h"
+#include "picture/bmp_layout.h"
 #include "picture/byte_reads.h"
 
 // A converted clipboard bitmap is a plain BMP file that says its own size and
@@ -9,10 +10,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<moxilo::ByteBuffer> bmp = moxilo::bmpFileOfDib({data, size});
   if (!bmp) return 0;
   using moxilo::fuzz::check;
-  check(bmp->size() >= 54 && moxilo::readU32le(*bmp, 2) == bmp->size(), "file size field");
+  moxilo::ByteReader file(*bmp);
+  check(bmp->size() >= moxilo::kBmpPixelOffset && file.u32le(moxilo::kBmpFileSizeAt) == bmp->size(), "file size field");
   moxilo::fuzz::CheckingSink sink;
   const moxilo::DecodeStatus status = moxilo::decodeBmp(*bmp, sink);
-  const std::uint64_t pixels = std::uint64_t{moxilo::readU32le(*bmp, 18)} * moxilo::readU32le(*bmp, 22);
+  constexpr std::size_t kInfoAt = moxilo::kBmpFileHeaderSize;
+  const std::uint64_t pixels =
+      std::uint64_t{file.u32le(kInfoAt + moxilo::kBmpWidthAt)} * file.u32le(kInfoAt + moxilo::kBmpHeightAt);
   check(status == moxilo::DecodeStatus::Ok || pixels > moxilo::fuzz::kFuzzMaxPixels,
         "the BMP decoder refused a converted bitmap");
   sink.finish(status);

@@ -26,7 +26,7 @@ std::span<Pixel> AnimationCanvas::stretch(std::uint32_t y, std::uint32_t left, s
   Stretch joined;
   joined.left = from == to ? left : std::min(left, from->left);
   const std::uint64_t end = from == to ? right : std::max(right, (to - 1)->end());
-  joined.pixels.assign(end - joined.left, kCanvasWhite);
+  joined.pixels.assign(end - joined.left, kWhite);
   for (auto s = from; s != to; ++s) {
     std::ranges::copy(s->pixels, joined.pixels.begin() + (s->left - joined.left));
     held_ -= s->pixels.size();
@@ -43,13 +43,13 @@ bool AnimationCanvas::draw(RowSink& sink) const {
   std::vector<RowPiece> pieces;
   std::uint32_t y = 0;
   for (const auto& [drawnRow, stretches] : rows_) {
-    if (drawnRow > y) sink.fillRows(y, drawnRow - y, kCanvasWhite, width);
+    if (drawnRow > y) sink.fillRows(y, drawnRow - y, kWhite, width);
     pieces.clear();
     for (const Stretch& s : stretches) pieces.push_back({s.left, s.pixels});
-    sink.piecedRows(drawnRow, 1, width, kCanvasWhite, pieces);
+    sink.piecedRows(drawnRow, 1, width, kWhite, pieces);
     y = drawnRow + 1;
   }
-  if (y < height) sink.fillRows(y, height - y, kCanvasWhite, width);
+  if (y < height) sink.fillRows(y, height - y, kWhite, width);
   return true;
 }
 

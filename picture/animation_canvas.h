@@ -12,8 +12,13 @@
 
 namespace moxilo {
 
-// What no frame has drawn: white, which a transparent pixel shows over.
-inline constexpr Pixel kCanvasWhite = 0x00FFFFFFu;
+// A frame's place on the canvas, in canvas pixels.
+struct CanvasRect {
+  std::uint32_t left = 0;
+  std::uint32_t top = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
 
 class AnimationCanvas {
  public:

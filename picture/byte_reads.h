@@ -1,8 +1,13 @@
 #pragma once
-// Bounds checks and little- and big-endian reads over a byte span. The reads assume the
-// caller checked the range with fits() first.
+// Reads of numbers and fields over a byte span that cannot run past its end.
+// A ByteReader checks every read against the span: one that does not fit
+// gives 0 (or an empty span) and marks the reader failed, and the mark stays.
+// So a header's fields are read first and ok() is asked once after them; a
+// forgotten check gives wrong numbers, never a read outside the bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "base/byte_buffer.h"
 
@@ -13,27 +18,57 @@ inline bool fits(ByteSpan bytes, std::uint64_t offset, std::uint64_t count) {
   return offset <= bytes.size() && count <= bytes.size() - offset;
 }
 
-inline std::uint16_t readU16le(ByteSpan bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+// Whether the bytes at `at` spell `text` (a chunk type, a signature); false
+// when they run past the end.
+inline bool holdsText(ByteSpan bytes, std::uint64_t at, std::string_view text) {
+  if (!fits(bytes, at, text.size())) return false;
+  const ByteSpan field = bytes.subspan(static_cast<std::size_t>(at), text.size());
+  return std::equal(text.begin(), text.end(), field.begin(),
+                    [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
 }
 
-inline std::uint32_t readU32le(ByteSpan bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
+class ByteReader {
+ public:
+  explicit ByteReader(ByteSpan bytes) : bytes_(bytes) {}
 
-inline std::int32_t readI32le(ByteSpan bytes, std::size_t at) {
-  return static_cast<std::int32_t>(readU32le(bytes, at));
-}
+  std::uint8_t u8(std::uint64_t at) { return static_cast<std::uint8_t>(number(at, 1, false)); }
+  std::uint16_t u16le(std::uint64_t at) { return static_cast<std::uint16_t>(number(at, 2, false)); }
+  std::uint32_t u32le(std::uint64_t at) { return number(at, 4, false); }
+  std::int32_t i32le(std::uint64_t at) { return static_cast<std::int32_t>(u32le(at)); }
+  std::uint16_t u16be(std::uint64_t at) { return static_cast<std::uint16_t>(number(at, 2, true)); }
+  std::uint32_t u32be(std::uint64_t at) { return number(at, 4, true); }
 
-inline std::uint16_t readU16be(ByteSpan bytes, std::size_t at) {
-  return static_cast<std::uint16_t>((bytes[at] << 8) | bytes[at + 1]);
-}
+  // The `count` bytes at `at`; empty, and the reader failed, when they run
+  // past the end.
+  ByteSpan span(std::uint64_t at, std::uint64_t count) {
+    if (!fits(bytes_, at, count)) {
+      failed_ = true;
+      return {};
+    }
+    return bytes_.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
+  }
 
-inline std::uint32_t readU32be(ByteSpan bytes, std::size_t at) {
-  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-         (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-}
+  bool holds(std::uint64_t at, std::string_view text) const { return holdsText(bytes_, at, text); }
+  bool fitsAt(std::uint64_t at, std::uint64_t count) const { return fits(bytes_, at, count); }
+  std::uint64_t size() const { return bytes_.size(); }
+  ByteSpan bytes() const { return bytes_; }
+
+  // False once any read ran past the end.
+  bool ok() const { return !failed_; }
+
+ private:
+  std::uint32_t number(std::uint64_t at, std::size_t count, bool bigEndian) {
+    const ByteSpan field = span(at, count);
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < field.size(); ++k) {
+      const std::uint32_t byte = field[bigEndian ? k : field.size() - 1 - k];
+      value = (value << 8) | byte;
+    }
+    return value;
+  }
+
+  ByteSpan bytes_;
+  bool failed_ = false;
+};
 
 }  // namespace moxilo

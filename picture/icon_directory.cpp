@@ -1,35 +1,33 @@
 #include "picture/icon_directory.h"
 
+#include "picture/bmp_layout.h"
 #include "picture/byte_reads.h"
 #include "picture/picture_limits.h"
+#include "picture/png/png_chunks.h"
 
 namespace moxilo {
 namespace {
 
 constexpr std::size_t kDirectoryHeaderSize = 6;
 constexpr std::size_t kEntrySize = 16;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+// An entry's fields, from the entry's start.
+constexpr std::size_t kEntryWidthAt = 0;
+constexpr std::size_t kEntryColourCountAt = 2;
+constexpr std::size_t kEntryImageSizeAt = 8;
+constexpr std::size_t kEntryImageOffsetAt = 12;
 // Signature, the IHDR chunk's length and type, then its width and height.
-constexpr std::size_t kPngHeaderSize = 8 + 8 + 8;
-
-bool isPng(ByteSpan image) {
-  if (image.size() < sizeof kPngSignature) return false;
-  for (std::size_t k = 0; k < sizeof kPngSignature; ++k) {
-    if (image[k] != kPngSignature[k]) return false;
-  }
-  return true;
-}
+constexpr std::size_t kIhdrTypeAt = 12;
+constexpr std::size_t kIhdrWidthAt = 16;
+constexpr std::size_t kIhdrHeightAt = 20;
 
 // A PNG-compressed entry (as Vista-era icons hold) is sized by its IHDR: the
 // full height, no mask to halve away, 32 bits per pixel.
-DecodeStatus readPngImage(ByteSpan image, IconImage& icon) {
-  if (image.size() < kPngHeaderSize) return DecodeStatus::Truncated;
-  if (image[12] != 'I' || image[13] != 'H' || image[14] != 'D' || image[15] != 'R') {
-    return DecodeStatus::Corrupt;
-  }
-  const std::uint32_t width = readU32be(image, 16);
-  const std::uint32_t height = readU32be(image, 20);
+DecodeStatus readPngImage(ByteSpan bytes, IconImage& icon) {
+  ByteReader image(bytes);
+  const std::uint32_t width = image.u32be(kIhdrWidthAt);
+  const std::uint32_t height = image.u32be(kIhdrHeightAt);
+  if (!image.ok()) return DecodeStatus::Truncated;
+  if (!image.holds(kIhdrTypeAt, "IHDR")) return DecodeStatus::Corrupt;
   if (!withinPictureLimits(width, height)) return DecodeStatus::OverLimit;
   icon.width = static_cast<int>(width);
   icon.height = static_cast<int>(height);
@@ -37,34 +35,37 @@ DecodeStatus readPngImage(ByteSpan image, IconImage& icon) {
   return DecodeStatus::Ok;
 }
 
-DecodeStatus readBitmapImage(ByteSpan image, IconImage& icon) {
-  if (image.size() < kInfoHeaderSize) return DecodeStatus::Truncated;
-  if (readU32le(image, 0) < kInfoHeaderSize) return DecodeStatus::Unsupported;
-  const std::int32_t width = readI32le(image, 4);
+DecodeStatus readBitmapImage(ByteSpan bytes, IconImage& icon) {
+  if (!fits(bytes, 0, kBmpInfoHeaderSize)) return DecodeStatus::Truncated;
+  ByteReader image(bytes);
+  if (image.u32le(kBmpHeaderSizeAt) < kBmpInfoHeaderSize) return DecodeStatus::Unsupported;
+  const std::int32_t width = image.i32le(kBmpWidthAt);
   // The header's height counts the colour image and the mask together.
-  const std::int32_t height = readI32le(image, 8) / 2;
+  const std::int32_t height = image.i32le(kBmpHeightAt) / 2;
   if (width <= 0 || height <= 0) return DecodeStatus::Corrupt;
   if (!withinPictureLimits(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height))) {
     return DecodeStatus::OverLimit;
   }
   icon.width = width;
   icon.height = height;
-  icon.bitCount = readU16le(image, 14);
+  icon.bitCount = image.u16le(kBmpBitCountAt);
   return DecodeStatus::Ok;
 }
 
 }  // namespace
 
 DecodeStatus chooseIconEntry(ByteSpan bytes, std::uint32_t& index) {
-  if (!fits(bytes, 0, kDirectoryHeaderSize)) return DecodeStatus::Truncated;
-  const std::uint16_t type = readU16le(bytes, 2);
-  const std::uint32_t count = readU16le(bytes, 4);
-  if (readU16le(bytes, 0) != 0 || (type != 1 && type != 2) || count == 0) return DecodeStatus::Unsupported;
-  if (!fits(bytes, kDirectoryHeaderSize, std::uint64_t{count} * kEntrySize)) return DecodeStatus::Truncated;
+  ByteReader file(bytes);
+  const std::uint16_t reserved = file.u16le(0);
+  const std::uint16_t type = file.u16le(2);
+  const std::uint32_t count = file.u16le(4);
+  if (!file.ok()) return DecodeStatus::Truncated;
+  if (reserved != 0 || (type != 1 && type != 2) || count == 0) return DecodeStatus::Unsupported;
+  if (!file.fitsAt(kDirectoryHeaderSize, std::uint64_t{count} * kEntrySize)) return DecodeStatus::Truncated;
   index = count - 1;
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::size_t entry = kDirectoryHeaderSize + k * kEntrySize;
-    if (bytes[entry] == 32 && bytes[entry + 2] >= 16) {
+    if (file.u8(entry + kEntryWidthAt) == 32 && file.u8(entry + kEntryColourCountAt) >= 16) {
       index = k;
       break;
     }
@@ -75,13 +76,15 @@ DecodeStatus chooseIconEntry(ByteSpan bytes, std::uint32_t& index) {
 DecodeStatus readIconImage(ByteSpan bytes, IconImage& icon) {
   std::uint32_t index = 0;
   if (const DecodeStatus status = chooseIconEntry(bytes, index); status != DecodeStatus::Ok) return status;
+  ByteReader file(bytes);
   const std::size_t entry = kDirectoryHeaderSize + index * kEntrySize;
-  const std::uint32_t size = readU32le(bytes, entry + 8);
-  const std::uint32_t offset = readU32le(bytes, entry + 12);
+  const std::uint32_t size = file.u32le(entry + kEntryImageSizeAt);
+  const std::uint32_t offset = file.u32le(entry + kEntryImageOffsetAt);
   // An entry pointing outside the file gives nothing.
-  if (!fits(bytes, offset, size)) return DecodeStatus::Truncated;
-  const ByteSpan image = bytes.subspan(offset, size);
-  const DecodeStatus status = isPng(image) ? readPngImage(image, icon) : readBitmapImage(image, icon);
+  const ByteSpan image = file.span(offset, size);
+  if (!file.ok()) return DecodeStatus::Truncated;
+  const DecodeStatus status =
+      holdsText(image, 0, kPngSignature) ? readPngImage(image, icon) : readBitmapImage(image, icon);
   if (status != DecodeStatus::Ok) return status;
   icon.resource = image;
   return DecodeStatus::Ok;

@@ -14,6 +14,13 @@ namespace {
 constexpr std::size_t kHeaderSize = 128;
 constexpr std::size_t kPaletteSize = 1 + 256 * 3;  // the 0x0C marker and 256 RGB triples
 constexpr std::uint8_t kPaletteMarker = 0x0C;
+// The header's fields.
+constexpr std::size_t kManufacturerAt = 0;
+constexpr std::size_t kEncodingAt = 2;
+constexpr std::size_t kBitsPerPixelAt = 3;
+constexpr std::size_t kWindowAt = 4;  // left, top, right, bottom
+constexpr std::size_t kPlanesAt = 65;
+constexpr std::size_t kBytesPerLineAt = 66;
 
 // The run-length stream of scanline bytes. Runs are read as one continuous
 // stream: a run that crosses the end of a scanline goes on in the next one,
@@ -59,36 +66,37 @@ class RunLengthReader {
 
 DecodeStatus decodePcx(ByteSpan bytes, RowSink& sink) {
   if (bytes.size() <= kHeaderSize) return DecodeStatus::Truncated;
-  const std::uint32_t bitsPerPixel = bytes[3];
-  const std::uint32_t planes = bytes[65];
-  if (bytes[0] != 0x0A || bytes[2] != 1) return DecodeStatus::Unsupported;
+  ByteReader header(bytes.first(kHeaderSize));
+  const std::uint32_t bitsPerPixel = header.u8(kBitsPerPixelAt);
+  const std::uint32_t planes = header.u8(kPlanesAt);
+  if (header.u8(kManufacturerAt) != 0x0A || header.u8(kEncodingAt) != 1) return DecodeStatus::Unsupported;
   if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 8)) return DecodeStatus::Unsupported;
-  const std::uint32_t left = readU16le(bytes, 4);
-  const std::uint32_t top = readU16le(bytes, 6);
-  const std::uint32_t right = readU16le(bytes, 8);
-  const std::uint32_t bottom = readU16le(bytes, 10);
+  const std::uint32_t left = header.u16le(kWindowAt);
+  const std::uint32_t top = header.u16le(kWindowAt + 2);
+  const std::uint32_t right = header.u16le(kWindowAt + 4);
+  const std::uint32_t bottom = header.u16le(kWindowAt + 6);
   if (right < left || bottom < top) return DecodeStatus::Corrupt;
   const std::uint32_t width = right - left + 1;
   const std::uint32_t height = bottom - top + 1;
   if (!withinPictureLimits(width, height)) return DecodeStatus::OverLimit;
-  const std::uint32_t bytesPerLine = readU16le(bytes, 66);
+  const std::uint32_t bytesPerLine = header.u16le(kBytesPerLineAt);
   if (bytesPerLine < (std::uint64_t{width} * bitsPerPixel + 7) / 8) return DecodeStatus::Corrupt;
 
   std::array<Pixel, 256> palette{};
   ByteSpan data = bytes.subspan(kHeaderSize);
   if (bitsPerPixel == 8) {
-    if (bytes.size() < kHeaderSize + kPaletteSize) return DecodeStatus::Truncated;
-    const std::size_t marker = bytes.size() - kPaletteSize;
-    if (bytes[marker] != kPaletteMarker) return DecodeStatus::Corrupt;
+    if (data.size() < kPaletteSize) return DecodeStatus::Truncated;
+    ByteReader table(data.last(kPaletteSize));
+    if (table.u8(0) != kPaletteMarker) return DecodeStatus::Corrupt;
     for (std::size_t k = 0; k < palette.size(); ++k) {
-      const std::uint8_t* rgb = &bytes[marker + 1 + 3 * k];
-      palette[k] = (Pixel{rgb[0]} << 16) | (Pixel{rgb[1]} << 8) | rgb[2];
+      const std::size_t rgb = 1 + 3 * k;
+      palette[k] = (Pixel{table.u8(rgb)} << 16) | (Pixel{table.u8(rgb + 1)} << 8) | table.u8(rgb + 2);
     }
-    data = bytes.subspan(kHeaderSize, marker - kHeaderSize);
+    data = data.first(data.size() - kPaletteSize);
   } else {
     // One bit per pixel: a set bit is white, a clear bit black; the header's
     // 16-colour palette plays no part.
-    palette[1] = 0xFFFFFF;
+    palette[1] = kWhite;
   }
 
   if (!sink.begin(width, height)) return DecodeStatus::OverLimit;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "picture/animation.h"
+#include "picture/byte_reads.h"
 #include "picture/bmp_decoder.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
@@ -12,6 +13,7 @@
 #include "picture/jpeg/jpeg_decoder.h"
 #include "picture/jpeg/jpeg_exif.h"
 #include "picture/pcx_decoder.h"
+#include "picture/png/png_chunks.h"
 #include "picture/png/png_decoder.h"
 #include "picture/png/png_exif.h"
 #include "picture/webp/webp_animation.h"
@@ -51,18 +53,10 @@ bool isGifLead(const Lead& b) {
 bool isPcx8Lead(const Lead& b) { return b[0] == 0x0A && b[1] <= 5 && b[2] == 1 && b[3] == 8; }
 bool isPcx1Lead(const Lead& b) { return b[0] == 0x0A && b[1] == 3 && b[2] == 1 && b[3] == 1; }
 
-bool startsWith(ByteSpan bytes, std::size_t offset, std::string_view text) {
-  if (bytes.size() < offset + text.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (bytes[offset + i] != static_cast<std::uint8_t>(text[i])) return false;
-  }
-  return true;
-}
-
-bool hasPngSignature(ByteSpan bytes) { return startsWith(bytes, 0, {"\x89PNG\r\n\x1a\n", 8}); }
+bool hasPngSignature(ByteSpan bytes) { return holdsText(bytes, 0, kPngSignature); }
 
 // "RIFF", the chunk size, "WEBP".
-bool hasWebPSignature(ByteSpan bytes) { return startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WEBP"); }
+bool hasWebPSignature(ByteSpan bytes) { return holdsText(bytes, 0, "RIFF") && holdsText(bytes, 8, "WEBP"); }
 
 // --- Decoders, fitted to the table's columns ------------------------------
 

@@ -18,7 +18,8 @@ inline std::uint32_t blendChannel(std::uint32_t c, std::uint32_t under, std::uin
 // The colour r, g, b at alpha `a` over white.
 inline Pixel blendOverWhite(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
   if (a == 255) return (r << 16) | (g << 8) | b;
-  return (blendChannel(r, 255, a) << 16) | (blendChannel(g, 255, a) << 8) | blendChannel(b, 255, a);
+  return (blendChannel(r, kWhiteChannel, a) << 16) | (blendChannel(g, kWhiteChannel, a) << 8) |
+         blendChannel(b, kWhiteChannel, a);
 }
 
 }  // namespace moxilo

@@ -16,41 +16,40 @@ constexpr std::size_t kTiffHeaderSize = 8;
 constexpr std::size_t kEntrySize = 12;
 constexpr std::uint8_t kExifPrefix[] = {'E', 'x', 'i', 'f', 0, 0};
 
-// Reads in the block's byte order; the caller checks the range first.
-struct TiffReader {
-  ByteSpan bytes;
-  bool bigEndian = false;
+// Reads in the block's byte order, each read checked against the block.
+class TiffReader {
+ public:
+  TiffReader(ByteSpan bytes, bool bigEndian) : reader_(bytes), bigEndian_(bigEndian) {}
 
-  std::uint16_t u16(std::size_t at) const {
-    return bigEndian ? readU16be(bytes, at) : readU16le(bytes, at);
-  }
-  std::uint32_t u32(std::size_t at) const {
-    return bigEndian ? readU32be(bytes, at) : readU32le(bytes, at);
-  }
+  std::uint16_t u16(std::uint64_t at) { return bigEndian_ ? reader_.u16be(at) : reader_.u16le(at); }
+  std::uint32_t u32(std::uint64_t at) { return bigEndian_ ? reader_.u32be(at) : reader_.u32le(at); }
+  bool ok() const { return reader_.ok(); }
+
+ private:
+  ByteReader reader_;
+  bool bigEndian_;
 };
 
 }  // namespace
 
 Orientation readExifOrientation(ByteSpan tiff) {
   if (!fits(tiff, 0, kTiffHeaderSize)) return Orientation::AsStored;
-  TiffReader reader{tiff};
-  if (tiff[0] == 'M' && tiff[1] == 'M') {
-    reader.bigEndian = true;
-  } else if (tiff[0] != 'I' || tiff[1] != 'I') {
-    return Orientation::AsStored;
-  }
+  const bool bigEndian = holdsText(tiff, 0, "MM");
+  if (!bigEndian && !holdsText(tiff, 0, "II")) return Orientation::AsStored;
+  TiffReader reader(tiff, bigEndian);
   if (reader.u16(2) != kTiffMagic) return Orientation::AsStored;
   const std::uint32_t directory = reader.u32(4);
-  if (!fits(tiff, directory, 2)) return Orientation::AsStored;
-  const std::size_t first = std::size_t{directory} + 2;
-  const std::size_t entries = std::min<std::size_t>(reader.u16(directory), (tiff.size() - first) / kEntrySize);
-  for (std::size_t k = 0; k < entries; ++k) {
-    const std::size_t at = first + k * kEntrySize;
+  const std::uint16_t count = reader.u16(directory);
+  if (!reader.ok()) return Orientation::AsStored;
+  const std::uint64_t first = std::uint64_t{directory} + 2;
+  const std::uint64_t entries = std::min<std::uint64_t>(count, (tiff.size() - first) / kEntrySize);
+  for (std::uint64_t k = 0; k < entries; ++k) {
+    const std::uint64_t at = first + k * kEntrySize;
     if (reader.u16(at) != kOrientationTag) continue;
     if (reader.u16(at + 2) != kShortType || reader.u32(at + 4) != 1) return Orientation::AsStored;
     // A SHORT of count 1 lies in the first two bytes of the value field.
     const std::uint16_t value = reader.u16(at + 8);
-    if (value < 1 || value > 8) return Orientation::AsStored;
+    if (!reader.ok() || value < 1 || value > 8) return Orientation::AsStored;
     return static_cast<Orientation>(value);
   }
   return Orientation::AsStored;

@@ -11,17 +11,10 @@ namespace moxilo {
 namespace {
 
 // The part of a frame that lies on the canvas.
-struct Clip {
-  std::uint32_t left = 0;
-  std::uint32_t top = 0;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-};
-
-Clip clipFrame(const GifFrame& frame, Size canvas) {
+CanvasRect clipFrame(const GifFrame& frame, Size canvas) {
   const auto w = static_cast<std::uint32_t>(canvas.width);
   const auto h = static_cast<std::uint32_t>(canvas.height);
-  Clip clip;
+  CanvasRect clip;
   clip.left = std::min(frame.left, w);
   clip.top = std::min(frame.top, h);
   clip.width = std::min(frame.width, w - clip.left);
@@ -56,7 +49,7 @@ struct GifAnimation::State {
 // costs in proportion to its data, not to the area it claims.
 void GifAnimation::State::draw(const GifFrame& frame) {
   current = frame;
-  const Clip clip = clipFrame(frame, screen.size);
+  const CanvasRect clip = clipFrame(frame, screen.size);
   underRows.clear();
   under.clear();
   underLeft = clip.left;

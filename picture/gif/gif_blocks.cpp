@@ -1,6 +1,7 @@
 #include "picture/gif/gif_blocks.h"
 
 #include "picture/animation.h"
+#include "picture/byte_reads.h"
 
 namespace moxilo {
 namespace {
@@ -10,19 +11,15 @@ constexpr std::uint8_t kExtension = 0x21;
 constexpr std::uint8_t kImage = 0x2C;
 constexpr std::uint8_t kGraphicControl = 0xF9;
 
-std::uint32_t word(ByteSpan bytes, std::size_t at) {
-  return bytes[at] | (std::uint32_t{bytes[at + 1]} << 8);
-}
-
 std::size_t colourTableBytes(std::uint8_t packed) {
   return (packed & 0x80) ? 3 * (std::size_t{2} << (packed & 0x07)) : 0;
 }
 
 // Skips a chain of sub-blocks starting at `at`; the offset after its zero
 // terminator, or nullopt when the bytes end first.
-std::optional<std::size_t> skipSubBlocks(ByteSpan bytes, std::size_t at) {
-  while (at < bytes.size()) {
-    const std::size_t length = bytes[at];
+std::optional<std::size_t> skipSubBlocks(ByteReader& gif, std::size_t at) {
+  while (gif.fitsAt(at, 1)) {
+    const std::size_t length = gif.u8(at);
     if (length == 0) return at + 1;
     at += 1 + length;
   }
@@ -33,11 +30,12 @@ std::optional<std::size_t> skipSubBlocks(ByteSpan bytes, std::size_t at) {
 
 std::optional<GifScreen> readGifScreen(ByteSpan bytes) {
   if (bytes.size() <= kHeaderBytes) return std::nullopt;
+  ByteReader gif(bytes);
   GifScreen screen;
-  screen.size = {static_cast<int>(word(bytes, 6)), static_cast<int>(word(bytes, 8))};
-  const std::size_t tableBytes = colourTableBytes(bytes[10]);
-  if (bytes.size() - kHeaderBytes < tableBytes) return std::nullopt;
-  screen.globalColours = bytes.subspan(kHeaderBytes, tableBytes);
+  screen.size = {static_cast<int>(gif.u16le(6)), static_cast<int>(gif.u16le(8))};
+  const std::size_t tableBytes = colourTableBytes(gif.u8(10));
+  screen.globalColours = gif.span(kHeaderBytes, tableBytes);
+  if (!gif.ok()) return std::nullopt;
   screen.firstBlock = kHeaderBytes + tableBytes;
   if (screen.size.width == 0 || screen.size.height == 0) {
     const auto first = readGifFrame(bytes, screen, screen.firstBlock);
@@ -50,27 +48,27 @@ std::optional<GifScreen> readGifScreen(ByteSpan bytes) {
 }
 
 std::optional<GifFrame> readGifFrame(ByteSpan bytes, const GifScreen& screen, std::size_t offset) {
+  ByteReader gif(bytes);
   GifFrame frame;
   frame.delayMs = kZeroDelayMs;
   std::size_t at = offset;
-  while (at < bytes.size()) {
-    const std::uint8_t introducer = bytes[at];
+  while (gif.fitsAt(at, 1)) {
+    const std::uint8_t introducer = gif.u8(at);
     if (introducer == kExtension) {
-      if (bytes.size() - at < 2) return std::nullopt;
+      if (!gif.fitsAt(at, 2)) return std::nullopt;
       const std::size_t data = at + 2;
       // Graphic control: block size 4, packed fields, delay, transparent index.
-      if (bytes[at + 1] == kGraphicControl && data < bytes.size() && bytes[data] >= 4 &&
-          bytes.size() - data > 4) {
-        const std::uint8_t packed = bytes[data + 1];
+      if (gif.u8(at + 1) == kGraphicControl && gif.fitsAt(data, 5) && gif.u8(data) >= 4) {
+        const std::uint8_t packed = gif.u8(data + 1);
         const unsigned disposal = (packed >> 2) & 0x07;
         frame.disposal = (disposal == 2 || disposal == 3) ? GifDisposal::RestoreUnder
                                                           : GifDisposal::Keep;
-        const std::uint32_t delay = word(bytes, data + 2);
+        const std::uint32_t delay = gif.u16le(data + 2);
         frame.delayMs = delay == 0 ? kZeroDelayMs : static_cast<int>(delay) * 10;
         frame.transparentIndex.reset();
-        if (packed & 0x01) frame.transparentIndex = bytes[data + 4];
+        if (packed & 0x01) frame.transparentIndex = gif.u8(data + 4);
       }
-      const auto next = skipSubBlocks(bytes, data);
+      const auto next = skipSubBlocks(gif, data);
       if (!next) return std::nullopt;
       at = *next;
       continue;
@@ -78,20 +76,21 @@ std::optional<GifFrame> readGifFrame(ByteSpan bytes, const GifScreen& screen, st
     if (introducer != kImage) return std::nullopt;
 
     // Image descriptor: left, top, width, height, packed fields.
-    if (bytes.size() - at < 10) return std::nullopt;
-    frame.left = word(bytes, at + 1);
-    frame.top = word(bytes, at + 3);
-    frame.width = word(bytes, at + 5);
-    frame.height = word(bytes, at + 7);
-    const std::uint8_t packed = bytes[at + 9];
+    if (!gif.fitsAt(at, 10)) return std::nullopt;
+    frame.left = gif.u16le(at + 1);
+    frame.top = gif.u16le(at + 3);
+    frame.width = gif.u16le(at + 5);
+    frame.height = gif.u16le(at + 7);
+    const std::uint8_t packed = gif.u8(at + 9);
     frame.interlaced = (packed & 0x40) != 0;
     const std::size_t localBytes = colourTableBytes(packed);
-    if (bytes.size() - (at + 10) < localBytes) return std::nullopt;
-    frame.colours = localBytes ? bytes.subspan(at + 10, localBytes) : screen.globalColours;
+    const ByteSpan local = gif.span(at + 10, localBytes);
+    if (!gif.ok()) return std::nullopt;
+    frame.colours = localBytes ? local : screen.globalColours;
     frame.dataStart = at + 10 + localBytes;
     // The code size byte, then the sub-blocks.
     frame.end = frame.dataStart < bytes.size()
-                    ? skipSubBlocks(bytes, frame.dataStart + 1).value_or(bytes.size())
+                    ? skipSubBlocks(gif, frame.dataStart + 1).value_or(bytes.size())
                     : bytes.size();
     return frame;
   }

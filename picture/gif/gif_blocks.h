@@ -56,9 +56,6 @@ std::uint32_t gifRowAt(const GifFrame& frame, std::uint32_t streamRow);
 // A frame's colours by index. Indices past the end of the table (or with no
 // table at all) draw black; the transparent index is kGifTransparent.
 inline constexpr Pixel kGifTransparent = 0xFF000000u;
-// What no image of a GIF describes (the screen around it, rows its data never
-// reached) shows white.
-inline constexpr Pixel kGifWhite = 0x00FFFFFFu;
 using GifPalette = std::array<Pixel, 256>;
 GifPalette gifPalette(const GifFrame& frame);
 

@@ -50,16 +50,16 @@ DecodeStatus decodeGifStill(ByteSpan bytes, RowSink& sink) {
     forEachGifRow(bytes, *frame, height, [&](std::uint32_t y, std::span<const std::uint8_t> indices) {
       for (std::uint32_t x = 0; x < shown; ++x) {
         const Pixel p = palette[indices[x]];
-        row[x] = p == kGifTransparent ? kGifWhite : p;
+        row[x] = p == kGifTransparent ? kWhite : p;
       }
-      sink.framedRows(y, 1, kGifWhite, left, row, width - left - shown);
+      sink.framedRows(y, 1, kWhite, left, row, width - left - shown);
       drawn[y] = true;
     });
   }
   for (std::uint32_t y = 0; y < height;) {
     const std::uint32_t end = static_cast<std::uint32_t>(
         std::find(drawn.begin() + y, drawn.end(), !drawn[y]) - drawn.begin());
-    if (!drawn[y]) sink.fillRows(y, end - y, kGifWhite, width);
+    if (!drawn[y]) sink.fillRows(y, end - y, kWhite, width);
     y = end;
   }
   return DecodeStatus::Ok;

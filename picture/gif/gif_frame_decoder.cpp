@@ -5,6 +5,8 @@
 
 #include <gif_lib.h>
 
+#include "picture/byte_reads.h"
+
 namespace moxilo {
 namespace {
 
@@ -35,11 +37,14 @@ GifFrameDecoder::GifFrameDecoder(ByteSpan bytes, const GifFrame& frame)
   putWord(&header_[19], rowsLeft_);
   pieces_[pieceCount_++] = header_;
 
+  // The sub-blocks held whole, up to their zero terminator or the first one
+  // cut short.
+  ByteReader gif(bytes);
   std::size_t at = frame.dataStart + 1;
-  while (at < bytes.size() && bytes[at] != 0 && bytes.size() - at > bytes[at]) {
-    at += 1 + bytes[at];
+  while (gif.fitsAt(at, 1) && gif.u8(at) != 0 && gif.fitsAt(at, 1 + std::uint64_t{gif.u8(at)})) {
+    at += 1 + gif.u8(at);
   }
-  if (at < bytes.size() && bytes[at] == 0) {
+  if (gif.fitsAt(at, 1) && gif.u8(at) == 0) {
     pieces_[pieceCount_++] = bytes.subspan(frame.dataStart, at + 1 - frame.dataStart);
   } else {
     pieces_[pieceCount_++] = bytes.subspan(frame.dataStart, at - frame.dataStart);

@@ -174,7 +174,7 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
     if (cmyk) {
       invertedCmykToPixels(d.cmykRow.data(), d.row.data(), cinfo.output_width);
     } else {
-      for (Pixel& p : d.row) p &= 0x00FFFFFFu;  // the library fills the X byte with 0xFF
+      for (Pixel& p : d.row) p = withoutAlpha(p);  // the library fills the X byte with 0xFF
     }
     sink.row(y, d.row);
     if (!canRunOut || !d.errors.watch.ended || y < (d.errors.watch.inputRowAtEnd + 2) * rowsPerIMcu) continue;

@@ -21,10 +21,11 @@ bool standsAlone(std::uint8_t marker) { return marker == 0x01 || (marker >= 0xD0
 }  // namespace
 
 ByteSpan findJpegExif(ByteSpan bytes) {
-  std::size_t at = 2;  // after the start-of-image marker
-  while (fits(bytes, at, 2)) {
-    if (bytes[at] != kMarkerStart) return {};
-    const std::uint8_t marker = bytes[at + 1];
+  ByteReader file(bytes);
+  std::uint64_t at = 2;  // after the start-of-image marker
+  while (file.fitsAt(at, 2)) {
+    if (file.u8(at) != kMarkerStart) return {};
+    const std::uint8_t marker = file.u8(at + 1);
     if (marker == kMarkerStart) {  // a fill byte before the marker
       ++at;
       continue;
@@ -32,11 +33,10 @@ ByteSpan findJpegExif(ByteSpan bytes) {
     at += 2;
     if (marker == kStartOfScan || marker == kEndOfImage) return {};
     if (standsAlone(marker)) continue;
-    if (!fits(bytes, at, 2)) return {};
     // The length counts its own two bytes.
-    const std::size_t length = readU16be(bytes, at);
-    if (length < 2) return {};
-    const ByteSpan segment = bytes.subspan(at + 2, std::min(length - 2, bytes.size() - at - 2));
+    const std::uint16_t length = file.u16be(at);
+    if (!file.ok() || length < 2) return {};
+    const ByteSpan segment = file.span(at + 2, std::min<std::uint64_t>(length - 2, file.size() - at - 2));
     if (marker == kApp1 && hasExifPrefix(segment)) return withoutExifPrefix(segment);
     at += length;
   }

@@ -4,19 +4,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <spng.h>
 #include <zlib.h>
 
-#include "picture/byte_reads.h"
+#include "picture/png/png_chunks.h"
 #include "picture/picture_limits.h"
 #include "picture/straight_alpha.h"
 
 namespace moxilo {
 namespace {
-
-constexpr Pixel kWhite = 0xFFFFFF;
 
 // Where the pixels of each pass lie: pass p gives rows rowStart[p],
 // rowStart[p] + rowStep[p], ... and in them columns columnStart[p],
@@ -75,29 +74,23 @@ void toPixels(Layout layout, const std::uint8_t* in, Pixel* out, std::uint32_t w
 // checked here first, the rows of a damaged chunk are never shown, and the
 // library is spared its own check.
 ByteSpan soundPart(ByteSpan bytes, bool& damaged) {
-  constexpr std::size_t kSignature = 8;
-  constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;  // the PNG standard's
-  std::size_t at = kSignature;
-  while (at <= bytes.size() && bytes.size() - at >= 12) {
-    const std::uint32_t length = readU32be(bytes, at);
-    if (length > kMaxChunkLength || bytes.size() - at - 12 < length) break;
-    const std::uint8_t* type = &bytes[at + 4];
-    const bool critical = (type[0] & 0x20) == 0;
-    if (critical) {
+  PngChunks chunks(bytes);
+  while (const std::optional<PngChunk> chunk = chunks.next()) {
+    if (!chunk->crc) break;
+    if (chunk->critical()) {
       uLong crc = crc32(0, nullptr, 0);
       // zlib takes its lengths as unsigned ints.
-      for (std::size_t done = 0; done < std::size_t{length} + 4;) {
-        const auto piece = static_cast<uInt>(std::min<std::size_t>(std::size_t{length} + 4 - done, 1u << 30));
-        crc = crc32(crc, type + done, piece);
-        done += piece;
+      for (ByteSpan rest = chunk->typeAndData; !rest.empty();) {
+        const ByteSpan piece = rest.first(std::min<std::size_t>(rest.size(), 1u << 30));
+        crc = crc32(crc, piece.data(), static_cast<uInt>(piece.size()));
+        rest = rest.subspan(piece.size());
       }
-      if (crc != readU32be(bytes, at + 8 + length)) {
+      if (crc != *chunk->crc) {
         damaged = true;
-        return bytes.first(at);
+        return bytes.first(static_cast<std::size_t>(chunk->start));
       }
+      if (chunk->is("IEND")) break;
     }
-    at += 12 + std::size_t{length};
-    if (critical && type[0] == 'I' && type[1] == 'E' && type[2] == 'N' && type[3] == 'D') break;
   }
   return bytes;
 }

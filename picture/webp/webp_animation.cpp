@@ -17,13 +17,6 @@ struct DemuxDeleter {
   void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
 };
 
-struct Rect {
-  std::uint32_t left = 0;
-  std::uint32_t top = 0;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-};
-
 // Walks the frames with the demuxer's iterator, released on every path.
 class FrameIterator {
  public:
@@ -76,18 +69,18 @@ struct WebPAnimation::State {
   std::vector<std::uint32_t> frame;  // the due frame as the library decodes it, BGRA
   int frameCount = 0;
   int current = 0;  // 1-based, as the demuxer counts
-  Rect currentRect;
+  CanvasRect currentRect;
   bool disposeCurrent = false;
   int delayMs = kZeroDelayMs;
 
   void draw(int number);
   bool decodeFrame(const WebPIterator& iter);
-  void fill(const Rect& rect);
+  void fill(const CanvasRect& rect);
 };
 
-void WebPAnimation::State::fill(const Rect& rect) {
+void WebPAnimation::State::fill(const CanvasRect& rect) {
   for (std::uint32_t y = rect.top; y < rect.top + rect.height; ++y) {
-    std::ranges::fill(canvas.stretch(y, rect.left, rect.width), kCanvasWhite);
+    std::ranges::fill(canvas.stretch(y, rect.left, rect.width), kWhite);
   }
 }
 
@@ -119,7 +112,7 @@ void WebPAnimation::State::draw(int number) {
   const auto canvasWidth = static_cast<std::uint32_t>(canvas.size().width);
   const auto canvasHeight = static_cast<std::uint32_t>(canvas.size().height);
   if (iter->x_offset < 0 || iter->y_offset < 0 || iter->width <= 0 || iter->height <= 0) return;
-  const Rect rect{static_cast<std::uint32_t>(iter->x_offset), static_cast<std::uint32_t>(iter->y_offset),
+  const CanvasRect rect{static_cast<std::uint32_t>(iter->x_offset), static_cast<std::uint32_t>(iter->y_offset),
                   static_cast<std::uint32_t>(iter->width), static_cast<std::uint32_t>(iter->height)};
   if (rect.left > canvasWidth || rect.width > canvasWidth - rect.left || rect.top > canvasHeight ||
       rect.height > canvasHeight - rect.top) {
@@ -138,7 +131,7 @@ void WebPAnimation::State::draw(int number) {
     decodeFrame(*iter);
     for (std::uint32_t y = 0; y < rect.height; ++y) {
       std::ranges::transform(frameRow(y), canvas.stretch(rect.top + y, rect.left, rect.width).begin(),
-                             [](std::uint32_t p) { return p & 0xFFFFFF; });
+                             withoutAlpha);
     }
     return;
   }

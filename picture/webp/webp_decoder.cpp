@@ -92,13 +92,13 @@ DecodeStatus decodeWebP(ByteSpan bytes, RowSink& sink, Size box) {
   for (std::uint32_t y = 0; y < rows; ++y) {
     const std::span<Pixel> row(pixels.data() + std::size_t{y} * outWidth, outWidth);
     if (opaque) {
-      for (Pixel& p : row) p &= 0xFFFFFF;
+      for (Pixel& p : row) p = withoutAlpha(p);
     } else {
       for (Pixel& p : row) p = webp::overWhite(p);
     }
     sink.row(y, row);
   }
-  if (rows < outHeight) sink.fillRows(rows, outHeight - rows, webp::kWhite, outWidth);
+  if (rows < outHeight) sink.fillRows(rows, outHeight - rows, kWhite, outWidth);
   return DecodeStatus::Ok;
 }
 

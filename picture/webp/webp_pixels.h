@@ -8,13 +8,11 @@
 
 namespace moxilo::webp {
 
-inline constexpr Pixel kWhite = 0xFFFFFF;
-
 // `top`, of straight alpha, over the opaque `under`: a*c + (1-a)*u per channel.
 inline Pixel over(std::uint32_t top, Pixel under) {
   const std::uint32_t a = top >> 24;
-  if (a == 255) return top & 0xFFFFFF;
-  if (a == 0) return under & 0xFFFFFF;
+  if (a == 255) return withoutAlpha(top);
+  if (a == 0) return withoutAlpha(under);
   Pixel out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     const std::uint32_t c = (top >> shift) & 0xFF;

@@ -1,4 +1,4 @@
-#include "avatar/bmp_file_image.h"
+#include "picture/bmp_file_image.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace moxilo {
 namespace {
 
-TEST(BmpFileImage, LayoutPadsRowsToFourBytes) {
+TEST(BmpFileImage, SizesPadRowsToFourBytes) {
   struct Case {
     std::int32_t width, height;
     std::uint32_t stride, imageSize, fileSize;
@@ -22,15 +22,15 @@ TEST(BmpFileImage, LayoutPadsRowsToFourBytes) {
       {7, 1, 24, 24, 78},
   };
   for (const Case& c : cases) {
-    const auto layout = bmpLayout(c.width, c.height);
-    ASSERT_TRUE(layout) << c.width << "x" << c.height;
-    EXPECT_EQ(layout->stride, c.stride) << c.width << "x" << c.height;
-    EXPECT_EQ(layout->imageSize, c.imageSize) << c.width << "x" << c.height;
-    EXPECT_EQ(layout->fileSize, c.fileSize) << c.width << "x" << c.height;
+    const auto sizes = bmpFileSizes(c.width, c.height);
+    ASSERT_TRUE(sizes) << c.width << "x" << c.height;
+    EXPECT_EQ(sizes->stride, c.stride) << c.width << "x" << c.height;
+    EXPECT_EQ(sizes->imageSize, c.imageSize) << c.width << "x" << c.height;
+    EXPECT_EQ(sizes->fileSize, c.fileSize) << c.width << "x" << c.height;
   }
 }
 
-TEST(BmpFileImage, LayoutRefusesEmptyAndOversizedImages) {
+TEST(BmpFileImage, SizesRefuseEmptyAndOversizedImages) {
   struct Case {
     std::int32_t width, height;
   };
@@ -40,19 +40,19 @@ TEST(BmpFileImage, LayoutRefusesEmptyAndOversizedImages) {
                           // Rows fit exactly but the 54 header bytes do not.
                           {1, 1 << 30}};
   for (const Case& c : refused) {
-    EXPECT_FALSE(bmpLayout(c.width, c.height)) << c.width << "x" << c.height;
+    EXPECT_FALSE(bmpFileSizes(c.width, c.height)) << c.width << "x" << c.height;
   }
   // The largest file size that still fits: 54 + 4 x height <= 2^32 - 1.
-  const auto largest = bmpLayout(1, (0xFFFF'FFFFu - 54) / 4);
+  const auto largest = bmpFileSizes(1, (0xFFFF'FFFFu - 54) / 4);
   ASSERT_TRUE(largest);
   EXPECT_EQ(largest->fileSize, 54 + 4 * ((0xFFFF'FFFFu - 54) / 4));
 }
 
 TEST(BmpFileImage, HeadersHoldEveryFieldLittleEndian) {
-  const auto layout = bmpLayout(5, 2);
-  ASSERT_TRUE(layout);
-  const BmpFileHeader file = bmpFileHeader(kBmpInfoHeaderSize + layout->imageSize);
-  const BmpInfoHeader info = bmpInfoHeader(5, 2, layout->imageSize);
+  const auto sizes = bmpFileSizes(5, 2);
+  ASSERT_TRUE(sizes);
+  const BmpFileHeader file = bmpFileHeader(kBmpInfoHeaderSize + sizes->imageSize);
+  const BmpInfoHeader info = bmpInfoHeader(5, 2, sizes->imageSize);
   std::vector<std::uint8_t> have(file.begin(), file.end());
   have.insert(have.end(), info.begin(), info.end());
   const std::vector<std::uint8_t> want = {

@@ -16,7 +16,7 @@ using testing::ByteWriter;
 
 constexpr std::uint32_t kBiRgb = 0, kBiBitfields = 3;
 
-// A packed DIB as the clipboard holds it: the header (40, 108 or 124 bytes),
+// A packed DIB as the clipboard holds it: the header (40, 52, 56, 108 or 124 bytes),
 // then the masks when `masksAfter`, a colour table of `coloursUsed` entries,
 // then the rows in stored order, each padded to 4 bytes, then `tail` bytes.
 struct DibRecipe {
@@ -26,7 +26,7 @@ struct DibRecipe {
   std::uint32_t bitCount = 24;
   std::uint32_t compression = kBiRgb;
   std::uint32_t coloursUsed = 0;
-  std::vector<std::uint32_t> headerMasks{};  // red, green, blue and alpha at offset 40 of a V4/V5 header
+  std::vector<std::uint32_t> headerMasks{};  // red, green, blue and alpha at offset 40 of a larger header
   std::vector<std::uint32_t> masksAfter{};   // written right after the header
   std::vector<std::vector<std::uint8_t>> rows{};
   std::size_t cut = 0;    // bytes taken off the end
@@ -125,6 +125,14 @@ TEST(PictureClipboardDib, GivesAPlainBottomUpBmp) {
         .headerMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
         .rows = {{0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0}}, .spare = 12},
        3, 1, {0x0000FF, 0x00FF00, 0xFF0000}},
+      {"V2 header (52 bytes) holds the masks",
+       {.headerSize = 52, .width = 1, .height = 1, .bitCount = 32, .compression = kBiBitfields,
+        .headerMasks = {0x000000FF, 0x0000FF00, 0x00FF0000}, .rows = {{0x11, 0x22, 0x33, 0x80}}},
+       1, 1, {0x112233}},
+      {"V3 header (56 bytes) holds an alpha mask too",
+       {.headerSize = 56, .width = 1, .height = 1, .bitCount = 32, .compression = kBiBitfields,
+        .headerMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {{0, 0, 0, 0x80}}},
+       1, 1, {0x7F7F7F}},
       {"V4 header with alpha",
        {.headerSize = 108, .width = 1, .height = 1, .bitCount = 32, .compression = kBiBitfields,
         .headerMasks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {{0, 0, 0, 0x80}}},
@@ -157,6 +165,13 @@ TEST(PictureClipboardDib, RefusesWhatItCannotShow) {
        {.width = 1, .height = 1, .compression = kBiBitfields, .masksAfter = {0xFF, 0xFF00, 0xFF0000}, .rows = {{1, 2, 3}}}},
       {"BI_BITFIELDS with the masks cut off", {.width = 1, .height = 1, .bitCount = 32, .compression = kBiBitfields}},
       {"header of 12 bytes (OS/2)", {.headerSize = 12, .width = 1, .height = 1, .rows = {{1, 2, 3}}}},
+      {"header of 41 bytes, between the real sizes",
+       {.headerSize = 41, .width = 1, .height = 1, .rows = {{1, 2, 3}}}},
+      {"header of 100 bytes, between V3 and V4",
+       {.headerSize = 100, .width = 1, .height = 1, .rows = {{1, 2, 3}}}},
+      // Windows never puts one on the clipboard, and its compression numbers
+      // mean other things.
+      {"header of 64 bytes (OS/2 2.x)", {.headerSize = 64, .width = 1, .height = 1, .rows = {{1, 2, 3}}}},
       {"header larger than V5", {.headerSize = 4096, .width = 1, .height = 1, .rows = {{1, 2, 3}}}},
       {"a colour table of 2^30 entries", {.width = 1, .height = 1, .coloursUsed = 1u << 30, .rows = {{1, 2, 3}}}},
   };
@@ -167,6 +182,23 @@ TEST(PictureClipboardDib, RefusesWhatItCannotShow) {
   EXPECT_FALSE(bmpFileOfDib({}).has_value()) << "empty block";
   const ByteBuffer shortHeader(39, 0);
   EXPECT_FALSE(bmpFileOfDib(shortHeader).has_value()) << "39 bytes";
+}
+
+// The block the clipboard fuzzer found: a header size of 41 with BI_BITFIELDS,
+// whose masks would be read at bytes 40 to 51 of a block of 51 bytes. Held in
+// a buffer of exactly its size, so that a read past it is caught (by the
+// sanitizers, and by the standard library's checks in every test build).
+TEST(PictureClipboardDib, MasksPastTheBlockAfterAHeaderOf41BytesAreNotRead) {
+  const ByteBuffer block = {0x29, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0xfe, 0xff, 0xff, 0xff, 0x01,
+                            0x00, 0x20, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x13, 0x0b,
+                            0x00, 0x00, 0x13, 0x19, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x27, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09, 0x09, 0x09, 0x40};
+  ASSERT_EQ(block.size(), 51u);
+  EXPECT_FALSE(bmpFileOfDib(block).has_value());
+  // The same with a real 40-byte header: its masks still run one byte past.
+  ByteBuffer realHeader = block;
+  realHeader[0] = 40;
+  EXPECT_FALSE(bmpFileOfDib(realHeader).has_value());
 }
 
 TEST(PictureClipboardDib, ALargerBlockThanThePictureNeedsIsFine) {

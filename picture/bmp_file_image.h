@@ -1,21 +1,19 @@
 #pragma once
-// The layout of a BmpFileImage: one whole 24-bit BMP file held in memory, a
-// 14-byte file header, a 40-byte information header and the pixel rows, bottom
-// row first, with no colour table. All numbers little-endian.
+// A BmpFileImage: one whole 24-bit BMP file held in memory, a 14-byte file
+// header, a 40-byte information header and the pixel rows, bottom row first,
+// with no colour table (the layout in picture/bmp_layout.h).
 #include <array>
 #include <cstdint>
 #include <optional>
 
-namespace moxilo {
+#include "picture/bmp_layout.h"
 
-inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
-inline constexpr std::uint32_t kBmpInfoHeaderSize = 40;
-inline constexpr std::uint32_t kBmpPixelOffset = kBmpFileHeaderSize + kBmpInfoHeaderSize;
+namespace moxilo {
 
 using BmpFileHeader = std::array<std::uint8_t, kBmpFileHeaderSize>;
 using BmpInfoHeader = std::array<std::uint8_t, kBmpInfoHeaderSize>;
 
-struct BmpLayout {
+struct BmpFileSizes {
   std::uint32_t stride;     // bytes of one stored row: 3 per pixel, padded to 4
   std::uint32_t imageSize;  // stride x height
   std::uint32_t fileSize;   // headers plus rows
@@ -23,7 +21,7 @@ struct BmpLayout {
 
 // Null when a side is not positive or the file would not fit the 32-bit size
 // fields.
-std::optional<BmpLayout> bmpLayout(std::int32_t width, std::int32_t height);
+std::optional<BmpFileSizes> bmpFileSizes(std::int64_t width, std::int64_t height);
 
 // 40, width, height (positive: bottom-up), 1 plane, 24 bits, uncompressed, the
 // given image size, then resolutions and colour counts all 0.
