@@ -65,6 +65,29 @@ bool writeAll(HANDLE file, ByteSpan bytes) {
   return FlushFileBuffers(file) != 0;
 }
 
+// Writes `bytes`, flushed, to a file of a new name in the folder of `path` and
+// gives that name in `temporary`; on a failure nothing of it stays.
+bool writeTemporaryFile(const std::wstring& path, ByteSpan bytes, std::wstring& temporary) {
+  if (path.empty()) return failWith(ERROR_INVALID_NAME);
+  const std::wstring folder = folderOf(path);
+  if (folder.empty()) return failWith(ERROR_INVALID_NAME);
+  ScopedHandle file = createTemporaryFile(folder, temporary);
+  if (!file) return false;
+  if (writeAll(file.get(), bytes)) return true;
+  const DWORD error = GetLastError();
+  file.reset();
+  DeleteFileW(temporary.c_str());
+  return failWith(error);
+}
+
+// Removes the temporary file that could not take its final name, keeping the
+// reason the move gave.
+bool dropTemporary(const std::wstring& temporary, DWORD error) {
+  SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(temporary.c_str());
+  return failWith(error);
+}
+
 // Reads until `bytes` is full or the file ends; what arrived stays.
 void readAll(HANDLE file, ByteBuffer& bytes) {
   std::size_t filled = 0;
@@ -111,39 +134,31 @@ std::optional<ByteBuffer> readWholeFile(const std::wstring& path, std::uint64_t 
 }
 
 bool writeWholeFile(const std::wstring& path, ByteSpan bytes) {
-  if (path.empty()) return failWith(ERROR_INVALID_NAME);
   if (isProtected(path)) return failWith(ERROR_ACCESS_DENIED);
-  const std::wstring folder = folderOf(path);
-  if (folder.empty()) return failWith(ERROR_INVALID_NAME);
-
   std::wstring temporary;
-  {
-    ScopedHandle file = createTemporaryFile(folder, temporary);
-    if (!file) return false;
-    if (!writeAll(file.get(), bytes)) {
-      const DWORD error = GetLastError();
-      file.reset();
-      DeleteFileW(temporary.c_str());
-      return failWith(error);
-    }
-  }
+  if (!writeTemporaryFile(path, bytes, temporary)) return false;
   // A target that another program holds open is not replaced: the move fails.
   if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
-    DeleteFileW(temporary.c_str());
-    return failWith(heldElsewhere(path) ? ERROR_SHARING_VIOLATION : error);
+    return dropTemporary(temporary, heldElsewhere(path) ? ERROR_SHARING_VIOLATION : error);
   }
   return true;
 }
 
-bool writeNewFile(const std::wstring& path, ByteSpan bytes) {
-  ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  if (writeAll(file.get(), bytes)) return true;
-  const DWORD error = GetLastError();
-  file.reset();
-  DeleteFileW(path.c_str());
-  return failWith(error);
+bool writeNewFile(const std::wstring& path, ByteSpan bytes, DWORD attributes) {
+  std::wstring temporary;
+  if (!writeTemporaryFile(path, bytes, temporary)) return false;
+  // Set before the file has its name, so that it appears with them. Their own
+  // failure leaves a file that is still whole, so it goes on.
+  SetFileAttributesW(temporary.c_str(), attributes);
+  // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that exists,
+  // in the same step that would take it, so of two programs placing the file
+  // at once exactly one succeeds.
+  if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    return dropTemporary(temporary, error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error);
+  }
+  return true;
 }
 
 }  // namespace moxilo

@@ -27,10 +27,13 @@ std::optional<ByteBuffer> readWholeFile(const std::wstring& path, std::uint64_t 
 // the system's reason.
 bool writeWholeFile(const std::wstring& path, ByteSpan bytes);
 
-// Writes `bytes` to a file of that name made anew, shared with nobody; true
-// when all of them arrived. A file already there is left alone (false,
-// ERROR_FILE_EXISTS). A write that stops part of the way (a full disk)
-// removes the file again, so that nobody takes a broken file as present.
-bool writeNewFile(const std::wstring& path, ByteSpan bytes);
+// Puts `bytes` at `path`, with `attributes`, only if no entry of that name is
+// there, and so that the file appears whole or not at all: they are written
+// under a new name in the same folder and then given the final name in one
+// step that never replaces anything. So a program that finds the name finds
+// the whole file. True when this call placed the file. An entry already
+// there, or one that another program placed meanwhile, is left alone (false,
+// ERROR_FILE_EXISTS). A failure leaves nothing behind, not even the new name.
+bool writeNewFile(const std::wstring& path, ByteSpan bytes, DWORD attributes);
 
 }  // namespace moxilo

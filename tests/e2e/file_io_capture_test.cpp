@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <limits>
+#include <thread>
 
 #include "avatar/capture_win.h"
 #include "base/whole_file_win.h"
@@ -203,6 +205,69 @@ TEST(WholeFile, NamesOutsideTheAnsiCodePageAreWrittenAndRead) {
   std::vector<std::wstring> names;
   for (const auto& entry : fs::directory_iterator(inner)) names.push_back(entry.path().filename().wstring());
   EXPECT_EQ(names, std::vector<std::wstring>{target.filename().wstring()});
+}
+
+// The file is there only once and only whole, whatever is there before or
+// arrives meanwhile, and no temporary name stays.
+TEST(WriteNewFile, PlacesTheFileWholeOnlyWhereNothingIs) {
+  TempFolder folder;
+  const fs::path target = ansiPath(folder / "engine.dll");
+  EXPECT_TRUE(moxilo::writeNewFile(target, span("engine"), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(readFile(target), "engine");
+  EXPECT_EQ(GetFileAttributesW(target.c_str()) & ~DWORD{FILE_ATTRIBUTE_ARCHIVE}, DWORD{FILE_ATTRIBUTE_HIDDEN});
+
+  SetLastError(0);
+  EXPECT_FALSE(moxilo::writeNewFile(target, span("another"), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_EXISTS});
+  EXPECT_EQ(readFile(target), "engine");
+
+  const fs::path directory = ansiPath(folder / "a folder");
+  ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr));
+  EXPECT_FALSE(moxilo::writeNewFile(directory, span("engine"), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_TRUE(TempFolder::namesIn(folder / "a folder").empty());
+
+  EXPECT_FALSE(moxilo::writeNewFile(ansiPath(folder / "missing\\engine.dll"), span("engine"), 0));
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"a folder", "engine.dll"}));
+}
+
+// Writers racing for one name while a watcher looks at it: exactly one
+// writer places the file, and whenever the name exists it holds all the
+// bytes. A file made under its final name and then filled shows up empty or
+// short to the watcher.
+TEST(WriteNewFile, RacingWritersPlaceOneWholeFileThatNeverShowsPartWritten) {
+  constexpr int kRounds = 20;
+  constexpr int kWriters = 4;
+  const std::string content(1 << 20, 'e');
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    TempFolder folder;
+    const fs::path target = ansiPath(folder / "engine.dll");
+    std::atomic<bool> done{false};
+    std::atomic<int> partSeen{0};
+    std::thread watcher([&] {
+      while (!done) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data) &&
+            (data.nFileSizeHigh != 0 || data.nFileSizeLow != content.size())) {
+          ++partSeen;
+        }
+      }
+    });
+    std::atomic<int> placed{0};
+    std::vector<std::thread> writers;
+    for (int n = 0; n < kWriters; ++n) {
+      writers.emplace_back([&] {
+        if (moxilo::writeNewFile(target, span(content), FILE_ATTRIBUTE_HIDDEN)) ++placed;
+      });
+    }
+    for (std::thread& writer : writers) writer.join();
+    done = true;
+    watcher.join();
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(partSeen, 0) << "the name showed a file not yet whole";
+    EXPECT_TRUE(readFile(target) == content);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"engine.dll"});
+  }
 }
 
 // A borderless top-most window whose pixels are given, one colour per pixel
