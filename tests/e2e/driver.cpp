@@ -412,4 +412,14 @@ std::string readFile(const fs::path& file) {
   return bytes;
 }
 
+bool extendFile(const fs::path& file, std::uint64_t size) {
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool extended = SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+  CloseHandle(handle);
+  return extended;
+}
+
 }  // namespace e2e

@@ -136,5 +136,8 @@ bool saveScreenshot(const fs::path& file, std::optional<RECT> screenRect = std::
 // Writes a whole file; reads a whole file (empty when missing).
 void writeFile(const fs::path& file, const std::string& bytes);
 std::string readFile(const fs::path& file);
+// Makes an existing `file` `size` bytes long; what lies beyond its content
+// is never written, so even a huge file costs no disk. False when it cannot.
+bool extendFile(const fs::path& file, std::uint64_t size);
 
 }  // namespace e2e

@@ -181,13 +181,7 @@ TEST(ReadWholeFile, RefusesFilesAboveTheLimitUnread) {
   EXPECT_EQ(text(moxilo::readWholeFile(file, 7)), "1234567");
   // A sparse file one byte over the picture limit costs no disk and is
   // refused before anything is allocated.
-  HANDLE huge = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(huge, INVALID_HANDLE_VALUE);
-  LARGE_INTEGER end{};
-  end.QuadPart = static_cast<LONGLONG>(moxilo::kMaxPictureFileSize) + 1;
-  ASSERT_TRUE(SetFilePointerEx(huge, end, nullptr, FILE_BEGIN));
-  ASSERT_TRUE(SetEndOfFile(huge));
-  CloseHandle(huge);
+  ASSERT_TRUE(extendFile(file, moxilo::kMaxPictureFileSize + 1));
   EXPECT_EQ(text(moxilo::readWholeFile(file, moxilo::kMaxPictureFileSize)), "<refused>");
 }
 

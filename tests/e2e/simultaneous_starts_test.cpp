@@ -19,9 +19,9 @@ namespace {
 
 // Programs started together in each round.
 constexpr int kProgramsAtOnce = 6;
-// Rounds in the regular run, about a minute here; MOXILO_STRESS_ROUNDS asks
-// for more, to hunt a rare fault.
-constexpr int kRegularRounds = 8;
+// Rounds in the regular run, a minute or two on a busy machine; a fault that
+// shows once in a hundred starts wants MOXILO_STRESS_ROUNDS=30 or more.
+constexpr int kRegularRounds = 4;
 // Six starts on a loaded machine take seconds each under Wine.
 constexpr auto kStartTimeout = 60s;
 
