@@ -1,12 +1,14 @@
 // Start-up, the main loop and the end of the run.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "app/fatal_error_win.h"
 #include "app/run_directory.h"
 #include "app/window_design.h"
 #include "app/window_frame_win.h"
+#include "base/code_page_win.h"
 #include "base/double_byte_win.h"
 #include "skin/skin_engine_binding_win.h"
 
@@ -17,24 +19,21 @@ namespace {
 bool readWindowDesigns() { return designIsValid(mainWindowDesign()) && designIsValid(aboutWindowDesign()); }
 
 // The running program's full path as ANSI text. A path that does not fit is not
-// cut short: a RunDirectory made from a cut path would name another folder. The
-// path is read whole in UTF-16 and measured in ANSI bytes, because the ANSI
-// call cuts a long path at the buffer's end, which may split a double-byte
-// character, and systems differ in how they report that cut.
+// cut short, and one that the ANSI code page cannot hold is not approximated:
+// a RunDirectory made from either would name another folder. The path is read
+// whole in UTF-16 and measured in ANSI bytes, because the ANSI call cuts a long
+// path at the buffer's end, which may split a double-byte character, and
+// systems differ in how they report that cut.
 std::string programPath() {
   constexpr DWORD kWidePathCapacity = 32768;  // the system's longest path, in UTF-16 units
   std::wstring wide(kWidePathCapacity, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, wide.data(), kWidePathCapacity);
   if (length == 0 || length >= kWidePathCapacity) fatalRuntimeError(0, "取程序文件路径失败");
-  const int units = static_cast<int>(length);
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) fatalRuntimeError(0, "取程序文件路径失败");
-  if (!programPathFits(static_cast<std::size_t>(bytes), kProgramPathCapacity)) {
-    fatalRuntimeError(0, "程序文件路径超过260字节");
-  }
-  std::string path(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), units, path.data(), bytes, nullptr, nullptr);
-  return path;
+  wide.resize(length);
+  const std::optional<std::string> path = ansiFromWide(wide);
+  if (!path) fatalRuntimeError(0, "程序文件路径含有ANSI代码页以外的字符");
+  if (!programPathFits(path->size(), kProgramPathCapacity)) fatalRuntimeError(0, "程序文件路径超过260字节");
+  return *path;
 }
 
 int run(HINSTANCE instance) {

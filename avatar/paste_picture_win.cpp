@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "avatar/avatar_area_win.h"
-#include "avatar/file_io_win.h"
 #include "base/scoped_clipboard_win.h"
 #include "picture/dib/clipboard_dib.h"
+#include "picture/picture_limits.h"
 #include "picture/recognise.h"
 #include "ui/file_drop_win.h"
 #include "ui/picture_box_win.h"
@@ -35,7 +35,7 @@ std::optional<ClipboardPicture> pngOnClipboard() {
   if (png == 0 || !IsClipboardFormatAvailable(png)) return std::nullopt;
   const LockedGlobal block(GetClipboardData(png));
   const ByteSpan bytes = block.bytes();
-  if (bytes.size() > kMaxReadFileSize || recognisePicture(bytes) != PictureKind::Png) return std::nullopt;
+  if (bytes.size() > kMaxPictureFileSize || recognisePicture(bytes) != PictureKind::Png) return std::nullopt;
   return ClipboardPicture{ByteBuffer(bytes.begin(), bytes.end()), {}};
 }
 

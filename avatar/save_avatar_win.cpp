@@ -4,8 +4,9 @@
 
 #include "avatar/avatar_area_win.h"
 #include "avatar/capture_win.h"
-#include "avatar/file_io_win.h"
+#include "base/code_page_win.h"
 #include "base/error_caption.h"
+#include "base/whole_file_win.h"
 #include "ui/file_dialog_win.h"
 #include "ui/picture_box_win.h"
 
@@ -64,7 +65,7 @@ void saveAvatar(AvatarArea& area) {
   // Nothing captured: the chosen file is neither created nor emptied.
   if (image.empty()) return;
   const std::string path = dialog.selectedPath();
-  if (!writeWholeFile(path, image)) reportNotSaved(path, GetLastError());
+  if (!writeWholeFile(wideFromAnsi(path), image)) reportNotSaved(path, GetLastError());
 }
 
 }  // namespace moxilo

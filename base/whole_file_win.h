@@ -1,13 +1,23 @@
 #pragma once
-// Whole-file writing. Paths are text in the system's ANSI code page; on a
-// failure GetLastError gives the system's reason.
+// Whole-file reading and writing. Paths are UTF-16 and go to the W calls, so
+// that any name the file system holds works; on a failure GetLastError gives
+// the system's reason.
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/byte_buffer.h"
 
 namespace moxilo {
+
+// The whole content of the file at `path`, opened so that others may read it
+// meanwhile but not write it (a replacement by renaming leaves the content
+// that is being read as it was). Empty when the file cannot be opened or is
+// empty; a short read keeps what arrived. No value at all for a file larger
+// than `maxSize`: it is refused unread.
+std::optional<ByteBuffer> readWholeFile(const std::wstring& path, std::uint64_t maxSize);
 
 // Makes the file at `path` hold exactly `bytes`; true when it does. The bytes
 // go to a new file in the same folder, shared with nobody, which replaces the
@@ -15,12 +25,15 @@ namespace moxilo {
 // path, a missing folder, a read-only or locked target, a full disk) leaves an
 // existing file untouched and no partial file behind; GetLastError then gives
 // the system's reason.
-bool writeWholeFile(const std::string& path, ByteSpan bytes);
+bool writeWholeFile(const std::wstring& path, ByteSpan bytes);
 
-// Writes `bytes` to a file of that name made anew, shared with nobody; true
-// when all of them arrived. A file already there is left alone (false,
-// ERROR_FILE_EXISTS). A write that stops part of the way (a full disk)
-// removes the file again, so that nobody takes a broken file as present.
-bool writeNewFile(const std::string& path, ByteSpan bytes);
+// Puts `bytes` at `path`, with `attributes`, only if no entry of that name is
+// there, and so that the file appears whole or not at all: they are written
+// under a new name in the same folder and then given the final name in one
+// step that never replaces anything. So a program that finds the name finds
+// the whole file. True when this call placed the file. An entry already
+// there, or one that another program placed meanwhile, is left alone (false,
+// ERROR_FILE_EXISTS). A failure leaves nothing behind, not even the new name.
+bool writeNewFile(const std::wstring& path, ByteSpan bytes, DWORD attributes);
 
 }  // namespace moxilo

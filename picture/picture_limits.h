@@ -20,6 +20,11 @@ inline constexpr std::uint64_t kMaxCanvasPixels = std::uint64_t{1} << 25;
 // Largest box a picture is scaled to; the program's box is 136 x 130.
 inline constexpr std::uint32_t kMaxBoxSide = 4096;
 
+// Bytes of a picture file taken, whether read from a file or from the
+// clipboard: no picture is that big, and the picture box holds the bytes beside
+// what they decode to, which a 32-bit process could not.
+inline constexpr std::uint64_t kMaxPictureFileSize = std::uint64_t{256} << 20;
+
 // True when a picture of this size may be streamed.
 inline bool withinPictureLimits(std::uint64_t width, std::uint64_t height) {
   return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&

@@ -6,7 +6,9 @@
 namespace moxilo {
 
 // Writes the embedded engine library to RunDirectory + "\SkinH_EL.dll", hidden,
-// unless an entry of that name (any file or a directory) is already there.
+// unless an entry of that name (any file or a directory) is already there. The
+// file appears whole or not at all, so that programs started at once each find
+// either nothing or the whole library.
 // When it can neither be found there nor written there whole, the same bytes
 // go to perUserSkinEngineFolder under the local application data folder (kept
 // when they are already there). Reports nothing; a library that cannot be

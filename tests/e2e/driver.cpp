@@ -20,29 +20,6 @@ std::wstring modulePath() {
   return path;
 }
 
-// A new folder below `parent`, or below the temporary folder.
-fs::path freshFolder(const fs::path& parent) {
-  static int counter = 0;
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const fs::path below = parent.empty() ? fs::path(temp) : parent;
-  for (;;) {
-    fs::path folder = below / (L"moxilo-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                               std::to_wstring(++counter));
-    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot make a temp folder");
-  }
-}
-
-// Clears attributes below `folder` (hidden, read-only) so that it can be removed.
-void removeFolder(const fs::path& folder) {
-  std::error_code ec;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
-    SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
-  fs::remove_all(folder, ec);
-}
-
 struct TopLevelSearch {
   DWORD pid;
   std::vector<HWND> found;
@@ -100,6 +77,28 @@ bool pngEncoder(CLSID* clsid) {
 
 }  // namespace
 
+fs::path freshFolder(const fs::path& parent) {
+  static int counter = 0;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const fs::path below = parent.empty() ? fs::path(temp) : parent;
+  for (;;) {
+    fs::path folder = below / (L"moxilo-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                               std::to_wstring(++counter));
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot make a temp folder");
+  }
+}
+
+// Clears the attributes below `folder` (hidden, read-only) so that it can be removed.
+void removeFolder(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+    SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  fs::remove_all(folder, ec);
+}
+
 fs::path buildFolder() { return fs::path(modulePath()).parent_path(); }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -114,14 +113,16 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 Moxilo::Moxilo() : Moxilo(Options{}) {}
 
 Moxilo::Moxilo(Options options)
-    : folder_(freshFolder(options.parent)),
+    : folder_(options.sharedFolder.empty() ? freshFolder(options.parent) : options.sharedFolder),
+      ownsFolder_(options.sharedFolder.empty()),
       runFolder_(options.parentSeenAs.empty() ? folder_ : options.parentSeenAs / folder_.filename()) {
   fs::path home = folder_;
   for (const fs::path& part : fs::path(options.subfolder)) {
     home /= part;
     if (!CreateDirectoryW(home.c_str(), nullptr)) throw std::runtime_error("cannot make a folder");
   }
-  if (!CopyFileW((buildFolder() / options.program).c_str(), (home / L"moxilo.exe").c_str(), TRUE)) {
+  if (!CopyFileW((buildFolder() / options.program).c_str(), (home / L"moxilo.exe").c_str(), TRUE) &&
+      (ownsFolder_ || GetLastError() != ERROR_FILE_EXISTS)) {
     throw std::runtime_error("cannot copy " + utf8(options.program));
   }
   if (options.prepare) options.prepare(folder_);
@@ -135,28 +136,19 @@ Moxilo::Moxilo(Options options)
                       runHome.c_str(), &startup, &process_)) {
     throw std::runtime_error("cannot start moxilo.exe");
   }
-  if (!options.waitForMainWindow) return;
-  waitUntil([&] {
-    for (HWND window : visibleTopLevels()) {
-      if (GetWindow(window, GW_OWNER) == nullptr && classOf(window) != L"#32770") {
-        main_ = window;
-        return true;
-      }
-    }
-    return !running();
-  });
-  if (main_ == nullptr) {
-    // Whether the program was still running, and how it ended if not, tells
-    // a slow start from a failed one.
-    const std::optional<DWORD> code = waitForExit(0ms);
-    char detail[64];
-    if (code) {
-      std::snprintf(detail, sizeof detail, " (the program ended with 0x%08lX)", static_cast<unsigned long>(*code));
-    } else {
-      std::snprintf(detail, sizeof detail, " (the program is still running)");
-    }
-    throw std::runtime_error(std::string("MainWindow did not appear") + detail);
+  if (!options.waitForMainWindow || awaitMainWindow()) return;
+  // Whether the program was still running, and how it ended if not, tells
+  // a slow start from a failed one.
+  const std::optional<DWORD> code = waitForExit(0ms);
+  char detail[64];
+  if (code) {
+    std::snprintf(detail, sizeof detail, " (the program ended with 0x%08lX)", static_cast<unsigned long>(*code));
+  } else if (messageBox() != nullptr) {
+    std::snprintf(detail, sizeof detail, " (the program shows a message box)");
+  } else {
+    std::snprintf(detail, sizeof detail, " (the program is still running)");
   }
+  throw std::runtime_error(std::string("MainWindow did not appear") + detail);
 }
 
 Moxilo::~Moxilo() {
@@ -168,7 +160,22 @@ Moxilo::~Moxilo() {
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
   }
-  removeFolder(folder_);
+  if (ownsFolder_) removeFolder(folder_);
+}
+
+bool Moxilo::awaitMainWindow(std::chrono::milliseconds timeout) {
+  waitUntil(
+      [&] {
+        for (HWND window : visibleTopLevels()) {
+          if (GetWindow(window, GW_OWNER) == nullptr && classOf(window) != L"#32770") {
+            main_ = window;
+            return true;
+          }
+        }
+        return messageBox() != nullptr || !running();
+      },
+      timeout);
+  return main_ != nullptr;
 }
 
 HWND Moxilo::control(int id) const {
@@ -403,6 +410,16 @@ std::string readFile(const fs::path& file) {
   bytes.resize(read);
   CloseHandle(h);
   return bytes;
+}
+
+bool extendFile(const fs::path& file, std::uint64_t size) {
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool extended = SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+  CloseHandle(handle);
+  return extended;
 }
 
 }  // namespace e2e

@@ -27,6 +27,11 @@ namespace about_window = moxilo::about_window;
 // The folder of the running driver, where moxilo.exe and the test DLLs are built.
 fs::path buildFolder();
 
+// A new empty folder below `parent`, or below the temporary folder.
+fs::path freshFolder(const fs::path& parent = {});
+// Removes `folder` with everything in it, hidden and read-only files too.
+void removeFolder(const fs::path& folder);
+
 // Polls `condition` every 10 ms until it holds (true) or `timeout` passes (false).
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
 
@@ -49,6 +54,10 @@ class Moxilo {
     // Starts the program through this other view of `parent` (the same folder
     // mounted read-only); folder() stays the view that `prepare` writes through.
     fs::path parentSeenAs;
+    // Runs the program from this folder, which the caller made and removes,
+    // instead of a fresh one; moxilo.exe is copied there unless it is there
+    // already. Programs started in it share one RunDirectory.
+    fs::path sharedFolder;
   };
 
   Moxilo();
@@ -65,6 +74,9 @@ class Moxilo {
   HWND mainWindow() const { return main_; }
   HWND control(int id) const;  // a control of MainWindow, found by id among all descendants
 
+  // Waits until MainWindow is visible (true), or the program shows a message
+  // box, ends or takes longer than `timeout` (false).
+  bool awaitMainWindow(std::chrono::milliseconds timeout = 10s);
   bool running() const;
   // Waits for the process to end and gives its exit code (all 32 bits).
   std::optional<DWORD> waitForExit(std::chrono::milliseconds timeout = 10s) const;
@@ -84,6 +96,7 @@ class Moxilo {
 
  private:
   fs::path folder_;
+  bool ownsFolder_;
   fs::path runFolder_;
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;
@@ -123,5 +136,8 @@ bool saveScreenshot(const fs::path& file, std::optional<RECT> screenRect = std::
 // Writes a whole file; reads a whole file (empty when missing).
 void writeFile(const fs::path& file, const std::string& bytes);
 std::string readFile(const fs::path& file);
+// Makes an existing `file` `size` bytes long; what lies beyond its content
+// is never written, so even a huge file costs no disk. False when it cannot.
+bool extendFile(const fs::path& file, std::uint64_t size);
 
 }  // namespace e2e

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <limits>
+#include <thread>
 
 #include "avatar/capture_win.h"
-#include "avatar/file_io_win.h"
+#include "base/whole_file_win.h"
+#include "picture/picture_limits.h"
 #include "driver.h"
 
 namespace e2e {
@@ -73,15 +77,15 @@ std::string text(const std::optional<ByteBuffer>& bytes) {
 TEST(WriteWholeFile, LeavesExactlyTheBytes) {
   TempFolder folder;
   const std::string bmp = folder / "a.bmp";
-  EXPECT_TRUE(moxilo::writeWholeFile(bmp, span("first, longer content")));
+  EXPECT_TRUE(moxilo::writeWholeFile(ansiPath(bmp), span("first, longer content")));
   EXPECT_EQ(readFile(ansiPath(bmp)), "first, longer content");
-  EXPECT_TRUE(moxilo::writeWholeFile(bmp, span("second")));
+  EXPECT_TRUE(moxilo::writeWholeFile(ansiPath(bmp), span("second")));
   EXPECT_EQ(readFile(ansiPath(bmp)), "second");
-  EXPECT_TRUE(moxilo::writeWholeFile(bmp, span("")));
+  EXPECT_TRUE(moxilo::writeWholeFile(ansiPath(bmp), span("")));
   EXPECT_EQ(readFile(ansiPath(bmp)), "");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"a.bmp"}) << "an empty file, not none";
   const std::string binary("\0\xFF\r\n\x1A", 5);
-  EXPECT_TRUE(moxilo::writeWholeFile(folder / "noext", span(binary)));
+  EXPECT_TRUE(moxilo::writeWholeFile(ansiPath(folder / "noext"), span(binary)));
   EXPECT_EQ(readFile(ansiPath(folder / "noext")), binary);
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"a.bmp", "noext"}));
 }
@@ -92,7 +96,7 @@ TEST(WriteWholeFile, WritesInFoldersWhoseNamesHoldTrailByteBackslashes) {
   const std::string inner = folder / "\x95\x5C";
   ASSERT_TRUE(CreateDirectoryA(inner.c_str(), nullptr));
   const std::string target = inner + "\\\x95\x5C.bmp";
-  EXPECT_TRUE(moxilo::writeWholeFile(target, span("avatar")));
+  EXPECT_TRUE(moxilo::writeWholeFile(ansiPath(target), span("avatar")));
   EXPECT_EQ(readFile(ansiPath(target)), "avatar");
   EXPECT_EQ(TempFolder::namesIn(inner), std::vector<std::string>{"\x95\x5C.bmp"});
   EXPECT_EQ(folder.names(), std::vector<std::string>{"\x95\x5C"});
@@ -105,7 +109,7 @@ TEST(WriteWholeFile, FailuresLeaveTheTargetUntouchedAndNoStrayFile) {
   const std::string old = "old content";
   auto fails = [](const std::string& path, DWORD reason) -> ::testing::AssertionResult {
     SetLastError(0);
-    if (moxilo::writeWholeFile(path, span("new"))) return ::testing::AssertionFailure() << "written";
+    if (moxilo::writeWholeFile(ansiPath(path), span("new"))) return ::testing::AssertionFailure() << "written";
     const DWORD error = GetLastError();
     if (error != reason) return ::testing::AssertionFailure() << "error " << error << ", want " << reason;
     return ::testing::AssertionSuccess();
@@ -141,50 +145,122 @@ TEST(WriteWholeFile, FailuresLeaveTheTargetUntouchedAndNoStrayFile) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"a folder", "locked.bmp", "read-only.bmp"}));
 }
 
+// The file at an ANSI path, read with room for any size.
+std::optional<ByteBuffer> readAnsi(const std::string& path) {
+  return moxilo::readWholeFile(ansiPath(path), std::numeric_limits<std::uint64_t>::max());
+}
+
 TEST(ReadWholeFile, GivesTheWholeContentOrNothing) {
   TempFolder folder;
   const std::string binary("BM\0\x01\xFF\r\n", 7);
   writeFile(ansiPath(folder / "a.bin"), binary);
-  EXPECT_EQ(text(moxilo::readWholeFile(folder / "a.bin")), binary);
+  EXPECT_EQ(text(readAnsi(folder / "a.bin")), binary);
 
   writeFile(ansiPath(folder / "empty"), "");
-  EXPECT_EQ(text(moxilo::readWholeFile(folder / "empty")), "");
-  EXPECT_EQ(text(moxilo::readWholeFile(folder / "missing")), "");
-  EXPECT_EQ(text(moxilo::readWholeFile("")), "");
-  EXPECT_EQ(text(moxilo::readWholeFile(folder / "")), "");  // the folder itself
+  EXPECT_EQ(text(readAnsi(folder / "empty")), "");
+  EXPECT_EQ(text(readAnsi(folder / "missing")), "");
+  EXPECT_EQ(text(readAnsi("")), "");
+  EXPECT_EQ(text(readAnsi(folder / "")), "");  // the folder itself
 
   // Others may read meanwhile, but a writer keeps us out.
   HANDLE reader = CreateFileA((folder / "a.bin").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
-  EXPECT_EQ(text(moxilo::readWholeFile(folder / "a.bin")), binary);
+  EXPECT_EQ(text(readAnsi(folder / "a.bin")), binary);
   CloseHandle(reader);
   HANDLE writer = CreateFileA((folder / "a.bin").c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_EQ(text(moxilo::readWholeFile(folder / "a.bin")), "");
+  EXPECT_EQ(text(readAnsi(folder / "a.bin")), "");
   CloseHandle(writer);
 }
 
 TEST(ReadWholeFile, RefusesFilesAboveTheLimitUnread) {
   TempFolder folder;
-  const std::string huge = folder / "huge";
-  // Sparse files, so the test costs no disk: one byte over the limit is
-  // refused, the limit itself is read.
-  for (const std::uint64_t size : {moxilo::kMaxReadFileSize + 1, moxilo::kMaxReadFileSize}) {
-    SCOPED_TRACE(size);
-    HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(size);
-    ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(file));
-    CloseHandle(file);
-    const std::optional<ByteBuffer> read = moxilo::readWholeFile(huge);
-    if (size > moxilo::kMaxReadFileSize) {
-      EXPECT_FALSE(read.has_value());
-    } else {
-      ASSERT_TRUE(read.has_value());
-      EXPECT_EQ(read->size(), size);
+  const fs::path file = ansiPath(folder / "seven");
+  writeFile(file, "1234567");
+  EXPECT_EQ(text(moxilo::readWholeFile(file, 6)), "<refused>");
+  EXPECT_EQ(text(moxilo::readWholeFile(file, 7)), "1234567");
+  // A sparse file one byte over the picture limit costs no disk and is
+  // refused before anything is allocated.
+  ASSERT_TRUE(extendFile(file, moxilo::kMaxPictureFileSize + 1));
+  EXPECT_EQ(text(moxilo::readWholeFile(file, moxilo::kMaxPictureFileSize)), "<refused>");
+}
+
+// Names that no ANSI code page holds whole are written and read by their
+// UTF-16 names, and the temporary name of a replacement leaves no trace.
+TEST(WholeFile, NamesOutsideTheAnsiCodePageAreWrittenAndRead) {
+  TempFolder folder;
+  const fs::path inner = ansiPath(folder / "") / L"\uD55C\uAE00 \U0001F600";
+  ASSERT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
+  const fs::path target = inner / L"\uC0AC\uC9C4 caf\u00E9 \U0001F642.bmp";
+  EXPECT_TRUE(moxilo::writeWholeFile(target, span("first")));
+  EXPECT_TRUE(moxilo::writeWholeFile(target, span("second")));
+  EXPECT_EQ(readFile(target), "second");
+  EXPECT_EQ(text(moxilo::readWholeFile(target, 6)), "second");
+  std::vector<std::wstring> names;
+  for (const auto& entry : fs::directory_iterator(inner)) names.push_back(entry.path().filename().wstring());
+  EXPECT_EQ(names, std::vector<std::wstring>{target.filename().wstring()});
+}
+
+// The file is there only once and only whole, whatever is there before or
+// arrives meanwhile, and no temporary name stays.
+TEST(WriteNewFile, PlacesTheFileWholeOnlyWhereNothingIs) {
+  TempFolder folder;
+  const fs::path target = ansiPath(folder / "engine.dll");
+  EXPECT_TRUE(moxilo::writeNewFile(target, span("engine"), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(readFile(target), "engine");
+  EXPECT_EQ(GetFileAttributesW(target.c_str()) & ~DWORD{FILE_ATTRIBUTE_ARCHIVE}, DWORD{FILE_ATTRIBUTE_HIDDEN});
+
+  SetLastError(0);
+  EXPECT_FALSE(moxilo::writeNewFile(target, span("another"), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_EXISTS});
+  EXPECT_EQ(readFile(target), "engine");
+
+  const fs::path directory = ansiPath(folder / "a folder");
+  ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr));
+  EXPECT_FALSE(moxilo::writeNewFile(directory, span("engine"), FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_TRUE(TempFolder::namesIn(folder / "a folder").empty());
+
+  EXPECT_FALSE(moxilo::writeNewFile(ansiPath(folder / "missing\\engine.dll"), span("engine"), 0));
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"a folder", "engine.dll"}));
+}
+
+// Writers racing for one name while a watcher looks at it: exactly one
+// writer places the file, and whenever the name exists it holds all the
+// bytes. A file made under its final name and then filled shows up empty or
+// short to the watcher.
+TEST(WriteNewFile, RacingWritersPlaceOneWholeFileThatNeverShowsPartWritten) {
+  constexpr int kRounds = 20;
+  constexpr int kWriters = 4;
+  const std::string content(1 << 20, 'e');
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    TempFolder folder;
+    const fs::path target = ansiPath(folder / "engine.dll");
+    std::atomic<bool> done{false};
+    std::atomic<int> partSeen{0};
+    std::thread watcher([&] {
+      while (!done) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data) &&
+            (data.nFileSizeHigh != 0 || data.nFileSizeLow != content.size())) {
+          ++partSeen;
+        }
+      }
+    });
+    std::atomic<int> placed{0};
+    std::vector<std::thread> writers;
+    for (int n = 0; n < kWriters; ++n) {
+      writers.emplace_back([&] {
+        if (moxilo::writeNewFile(target, span(content), FILE_ATTRIBUTE_HIDDEN)) ++placed;
+      });
     }
+    for (std::thread& writer : writers) writer.join();
+    done = true;
+    watcher.join();
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(partSeen, 0) << "the name showed a file not yet whole";
+    EXPECT_TRUE(readFile(target) == content);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"engine.dll"});
   }
 }
 

@@ -1,8 +1,10 @@
 // The e2e driver's entry point: GoogleTest, plus a screenshot of the desktop for
-// every failed test, saved beside the driver as e2e-failures/<suite>.<test>.png.
+// every failed test, saved beside the driver as e2e-failures/<suite>.<test>.png;
+// or, started by a MachineLoad, the busy loops that load the machine.
 #include <gtest/gtest.h>
 
 #include "driver.h"
+#include "machine_load.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ class ScreenshotOnFailure : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (e2e::isBusyLoopRun(argc, argv)) e2e::runBusyLoops();
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
   return RUN_ALL_TESTS();

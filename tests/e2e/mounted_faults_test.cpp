@@ -77,17 +77,6 @@ ULONGLONG writeTimeOf(const fs::path& file) {
   return (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-// Skinned with the shadow on: the engine's shadow, a window of the program that
-// takes no clicks, lies beside MainWindow.
-bool showsEngineShadow(const Moxilo& app) {
-  return waitUntil([&] {
-    for (HWND window : app.visibleTopLevels()) {
-      if (window != app.mainWindow() && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) return true;
-    }
-    return false;
-  });
-}
-
 void closeNormally(const Moxilo& app) {
   PostMessageW(app.mainWindow(), WM_CLOSE, 0, 0);
   EXPECT_EQ(app.waitForExit(), std::optional<DWORD>(0));
@@ -216,34 +205,45 @@ TEST(MountedEngineFaults, ZeroByteEngineInAReadOnlyFolderIsStillFatal) {
   EXPECT_FALSE(fs::exists(perUser));
 }
 
-// A disk with room for only part of the engine: the part is removed and the
-// user's copy serves; the next start with room writes the engine whole.
+// A disk with room for only part of the engine, wherever the write stops:
+// what was written is removed, under its temporary name as under the final
+// one, and the user's copy serves; the next start with room writes the engine
+// whole.
 TEST(MountedEngineFaults, DiskWithRoomForPartOfTheEngineFallsBackAndLaterWritesItWhole) {
   const fs::path perUser = perUserEngine();
   ASSERT_FALSE(perUser.empty());
-  removeFile(perUser);
   const fs::path disk = faultFolder("MOXILO_FAULT_DISK");
   const std::string engine = readFile(builtEngine());
   const fs::path filler = disk / L"filler";
   const ULONGLONG freeAtStart = freeBytes(disk);
-  const Moxilo::Options onDisk{
-      .prepare = [&](const fs::path&) { fillLeaving(filler, engine.size() / 2); }, .parent = disk};
-  {
-    Moxilo app(onDisk);
-    EXPECT_TRUE(loadedFrom(app, perUser));
-    EXPECT_EQ(namesIn(app.folder()), std::vector<std::string>{"moxilo.exe"}) << "the part was removed";
-    EXPECT_TRUE(readFile(perUser) == engine);
-    closeNormally(app);
-    removeFile(filler);
+  constexpr ULONGLONG kFewPages = 16 * 1024;
+  const struct {
+    const char* what;
+    ULONGLONG room;
+  } cases[] = {{"room for a few pages", kFewPages},
+               {"room for half", engine.size() / 2},
+               {"room for all but the last pages", engine.size() - kFewPages}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    removeFile(perUser);
+    {
+      Moxilo app({.prepare = [&](const fs::path&) { fillLeaving(filler, c.room); }, .parent = disk});
+      EXPECT_TRUE(loadedFrom(app, perUser));
+      EXPECT_EQ(namesIn(app.folder()), std::vector<std::string>{"moxilo.exe"}) << "the part was removed";
+      EXPECT_TRUE(readFile(perUser) == engine);
+      closeNormally(app);
+      removeFile(filler);
+    }
+    // Wine lets go of an ended program's files a moment after it ends; until
+    // then the removed copy of the program still takes its room on the disk.
+    ASSERT_TRUE(waitUntil([&] { return freeBytes(disk) >= freeAtStart; })) << "the disk did not free its room";
   }
-  // Wine lets go of an ended program's files a moment after it ends; until
-  // then the removed copy of the program still takes its room on the disk.
-  ASSERT_TRUE(waitUntil([&] { return freeBytes(disk) >= freeAtStart; })) << "the disk did not free its room";
   {
     Moxilo app({.parent = disk});
     const fs::path besideProgram = app.folder() / L"SkinH_EL.dll";
     EXPECT_TRUE(loadedFrom(app, besideProgram));
     EXPECT_TRUE(readFile(besideProgram) == engine);
+    EXPECT_EQ(namesIn(app.folder()), (std::vector<std::string>{"SkinH_EL.dll", "moxilo.exe"}));
     closeNormally(app);
   }
 }

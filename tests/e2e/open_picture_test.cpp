@@ -2,7 +2,7 @@
 // kind of file, and what the dialog proposes.
 #include <gtest/gtest.h>
 
-#include "avatar/file_io_win.h"
+#include "picture/picture_limits.h"
 #include "dialog_helpers.h"
 
 // After windows.h, which dialog_helpers.h brings in.
@@ -332,13 +332,7 @@ TEST(OpenPicture, FileOverTheSizeLimitIsRefusedAndTheBoxKeepsItsPicture) {
   // Sparse: a BMP header and then nothing, one byte over the limit.
   const fs::path huge = start.app.folder() / L"huge.bmp";
   writeFile(huge, readFile(openSaveFixture("quadrants.bmp")));
-  HANDLE file = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  LARGE_INTEGER end{};
-  end.QuadPart = static_cast<LONGLONG>(moxilo::kMaxReadFileSize) + 1;
-  ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
-  ASSERT_TRUE(SetEndOfFile(file));
-  CloseHandle(file);
+  ASSERT_TRUE(extendFile(huge, moxilo::kMaxPictureFileSize + 1));
 
   openThrough(start.app, huge);
   start.app.waitIdle();

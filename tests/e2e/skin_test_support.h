@@ -68,6 +68,19 @@ inline bool closeAboutWindow(const Moxilo& app, HWND about) {
   return waitUntil([&] { return !IsWindow(about) && IsWindowEnabled(app.mainWindow()); });
 }
 
+// Skinned with the shadow on: the engine's shadow, a window of the program that
+// takes no clicks, lies beside MainWindow.
+inline bool showsEngineShadow(const Moxilo& app, std::chrono::milliseconds timeout = 10s) {
+  return waitUntil(
+      [&] {
+        for (HWND window : app.visibleTopLevels()) {
+          if (window != app.mainWindow() && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) return true;
+        }
+        return false;
+      },
+      timeout);
+}
+
 // A program that cannot bind `entry`: the fatal box's exact text and caption,
 // shown while no other window of the program is visible, then exit code -1
 // once it is confirmed.
