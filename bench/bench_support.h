@@ -86,4 +86,20 @@ inline long long peakExtraBytes(const std::function<void()>& work) {
   return extra;
 }
 
+// The PNG benchmark's pictures, made once in `dir` from the smooth JPEG photo
+// (tools/generators/make_bench_photos.sh): ImageMagick's PNG quality 65, zlib
+// level 6, its default, and adaptive filters, with `options` added.
+inline std::filesystem::path makeBenchPng(const std::filesystem::path& dir, const char* name, const char* options) {
+  const std::filesystem::path path = dir / name;
+  if (std::filesystem::exists(path)) return path;
+  std::filesystem::path tmp = path;
+  tmp += ".tmp.png";
+  std::string command = "convert '";
+  command.append((dir / "photo-smooth-q80.jpg").string()).append("' -quality 65 ").append(options);
+  command.append(" '").append(tmp.string()).append("'");
+  runShell(command);
+  std::filesystem::rename(tmp, path);
+  return path;
+}
+
 }  // namespace moxilo::bench_support

@@ -22,16 +22,6 @@ using namespace bench_support;
 
 namespace {
 
-// ImageMagick's PNG quality 65: zlib level 6, its default, and adaptive filters.
-fs::path makePng(const fs::path& dir, const char* name, const char* options) {
-  const fs::path path = dir / name;
-  if (fs::exists(path)) return path;
-  const fs::path tmp = dir / (std::string(name) + ".tmp.png");
-  runShell("convert '" + (dir / "photo-smooth-q80.jpg").string() + "' -quality 65 " + options + " '" + tmp.string() + "'");
-  fs::rename(tmp, path);
-  return path;
-}
-
 void benchPng(const fs::path& path) {
   const ByteBuffer bytes = readFile(path);
   std::printf("\nPNG %s: %.1f MB\n", path.filename().c_str(), bytes.size() / 1e6);
@@ -40,7 +30,8 @@ void benchPng(const fs::path& path) {
     const DecodedPicture picture = decodePicture(bytes, kBox, mode);
     ok = ok && std::holds_alternative<StillImage>(picture);
   };
-  const std::string quoted = "'" + path.string() + "'";
+  std::string quoted = "'";
+  quoted.append(path.string()).append("'");
   const double peer = bestOf(kRuns, [&] { runShell(MOXILO_PNG_PEER " " + quoted); });
   const double pngtopam = bestOf(kRuns, [&] { runShell("pngtopam " + quoted + " >/dev/null"); });
   const double probe = bestOf(kRuns, [&] { runShell(MOXILO_PROBE " " + quoted + " --scaled /dev/null >/dev/null"); });
@@ -63,7 +54,7 @@ int main(int argc, char** argv) {
   const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::path(MOXILO_BINARY_DIR) / "bench-data";
   fs::create_directories(dir);
   runShell(std::string(MOXILO_SOURCE_DIR) + "/tools/generators/make_bench_photos.sh '" + dir.string() + "'");
-  benchPng(makePng(dir, "photo-smooth.png", ""));
-  benchPng(makePng(dir, "photo-smooth-adam7.png", "-interlace PNG"));
+  benchPng(makeBenchPng(dir, "photo-smooth.png", ""));
+  benchPng(makeBenchPng(dir, "photo-smooth-adam7.png", "-interlace PNG"));
   return 0;
 }

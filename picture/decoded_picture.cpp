@@ -5,6 +5,9 @@
 #include "picture/animation.h"
 #include "picture/area_scaler.h"
 #include "picture/decode_still.h"
+#include "picture/framing/region_decode.h"
+#include "picture/framing/tee_sink.h"
+#include "picture/framing/working_copy.h"
 #include "picture/orientation.h"
 #include "picture/picture_kinds.h"
 #include "picture/recognise.h"
@@ -17,17 +20,26 @@ namespace {
 // the same way (so a JPEG picks its scale for that box), and only the small
 // result is turned upright.
 template <typename Scaler>
-DecodedPicture decodeScaled(ByteSpan bytes, PictureKind kind, Size box) {
+DecodedPicture decodeScaled(ByteSpan bytes, PictureKind kind, Size box, WorkingCopy* workingCopy) {
   const Orientation orientation = pictureOrientation(bytes, kind);
   const Size stored = storedSize(box, orientation);
   Scaler scaler(stored);
-  if (decodeStill(bytes, kind, scaler, stored) != DecodeStatus::Ok) return {};
+  if (!workingCopy) {
+    if (decodeStill(bytes, kind, scaler, stored) != DecodeStatus::Ok) return {};
+    return turnUpright(scaler.take(), orientation);
+  }
+  const std::optional<Size> picture = storedPictureSize(bytes, kind);
+  if (!picture) return {};
+  WorkingCopySink copy(*picture, orientation);
+  TeeSink both(scaler, copy);
+  if (decodeStill(bytes, kind, both, stored) != DecodeStatus::Ok) return {};
+  *workingCopy = copy.take();
   return turnUpright(scaler.take(), orientation);
 }
 
 }  // namespace
 
-DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode) {
+DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode, WorkingCopy* workingCopy) {
   const std::optional<PictureKind> kind = recognisePicture(bytes);
   if (!kind) return {};
   const PictureKindEntry& entry = kindEntry(*kind);
@@ -41,8 +53,8 @@ DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode) {
     if (!animation) return {};
     return animation;
   }
-  if (mode == ScaleMode::AreaAverage) return decodeScaled<AreaScaler>(bytes, *kind, box);
-  return decodeScaled<SampleScaler>(bytes, *kind, box);
+  if (mode == ScaleMode::AreaAverage) return decodeScaled<AreaScaler>(bytes, *kind, box, workingCopy);
+  return decodeScaled<SampleScaler>(bytes, *kind, box, workingCopy);
 }
 
 }  // namespace moxilo

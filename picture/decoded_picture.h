@@ -11,14 +11,16 @@
 
 namespace moxilo {
 
-class Animation;  // picture/animation.h
+class Animation;     // picture/animation.h
+struct WorkingCopy;  // picture/framing/working_copy.h
 
 using DecodedPicture =
     std::variant<std::monostate, StillImage, IconImage, std::unique_ptr<Animation>>;
 
 // Recognises the bytes by their leading bytes and decodes them. A still
 // picture comes back scaled to `box` with `mode`; an animation and an icon keep
-// pointing into `bytes`, which must outlive the result.
-DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode);
+// pointing into `bytes`, which must outlive the result. With `workingCopy`, a
+// still picture's working copy for framing comes out of the same decode.
+DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode, WorkingCopy* workingCopy = nullptr);
 
 }  // namespace moxilo

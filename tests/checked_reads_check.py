@@ -32,8 +32,9 @@ def main() -> int:
             if path.suffix not in SUFFIXES or relative in ALLOWED:
                 continue
             for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                code = line.split("//", 1)[0]
                 for pattern, what in PATTERNS:
-                    if pattern.search(line):
+                    if pattern.search(code):
                         print(f"{relative}:{number}: {what}, not a ByteReader: {line.strip()}")
                         found += 1
     if found:

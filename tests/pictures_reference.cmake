@@ -20,3 +20,12 @@ if(NOT WIN32)
             ${CMAKE_BINARY_DIR}/bench-data)
   set_tests_properties(${fast_jpeg_test} PROPERTIES FIXTURES_REQUIRED ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 600)
 endif()
+
+# The framed view of rectangles of the picture against the full decode's.
+if(NOT WIN32)
+  set(region_test ${MOXILO_TEST_PREFIX}pictures.region)
+  add_test(NAME ${region_test}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_region.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus}
+            ${CMAKE_BINARY_DIR}/pictures-region ${CMAKE_BINARY_DIR}/bench-data)
+  set_tests_properties(${region_test} PROPERTIES FIXTURES_REQUIRED ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 900)
+endif()

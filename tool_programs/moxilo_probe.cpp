@@ -13,6 +13,11 @@
 //   moxilo-probe FILE --against-full    how far the scaled still image (area
 //       [--box WxH]                     averaging) is from the exact area
 //                                       average of the full-size picture
+//   moxilo-probe FILE --region X Y W H OUT
+//       [--box WxH]                     the framed view of the rectangle
+//                                       (X, Y, W, H) of the upright picture,
+//                                       in picture pixels, decoded at the
+//                                       detail it needs, as the box shows it
 // OUT ending in .pam is written as PAM, anything else as binary PPM.
 // Exit code: 0 when the file is a picture, 1 when it gives nothing, 2 on misuse.
 #include <algorithm>
@@ -28,6 +33,7 @@
 #include "picture/animation.h"
 #include "picture/area_scaler.h"
 #include "picture/decoded_picture.h"
+#include "picture/framing/region_decode.h"
 #include "picture/full_size_sink.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/icon_directory.h"
@@ -38,7 +44,7 @@
 namespace moxilo {
 namespace {
 
-constexpr Size kProgramBox = {136, 130};
+constexpr Size kProgramBox = kPictureBox;
 
 bool writeImage(const std::string& path, Size size, std::span<const Pixel> pixels) {
   std::ofstream out(path, std::ios::binary);
@@ -142,6 +148,14 @@ int compareWithFull(ByteSpan bytes, PictureKind kind, Size box) {
   return 0;
 }
 
+int writeRegion(ByteSpan bytes, const PictureRect& rect, Size box, const std::string& out) {
+  StillImage view;
+  const DecodeStatus status = decodeView(bytes, rect, view, box);
+  if (status != DecodeStatus::Ok) return nothing(toString(status));
+  if (view.pixels.empty()) return nothing("no view of that rectangle");
+  return writeImage(out, view.size, view.pixels) ? 0 : 2;
+}
+
 int writeFrames(ByteSpan bytes, const std::string& prefix) {
   std::unique_ptr<GifAnimation> animation = GifAnimation::create(bytes);
   if (!animation) return nothing("no animation");
@@ -160,7 +174,7 @@ int writeFrames(ByteSpan bytes, const std::string& prefix) {
 int usage() {
   std::fprintf(stderr,
                "usage: moxilo-probe FILE [--full OUT | --scaled OUT [--sample] [--box WxH] | --frames PREFIX |\n"
-               "                          --against-full [--box WxH]]\n");
+               "                          --against-full [--box WxH] | --region X Y W H OUT [--box WxH]]\n");
   return 2;
 }
 
@@ -175,11 +189,20 @@ int run(int argc, char** argv) {
   std::string action, out;
   Size box = kProgramBox;
   ScaleMode mode = ScaleMode::AreaAverage;
+  PictureRect rect;
   for (int k = 2; k < argc; ++k) {
     const std::string_view arg = argv[k];
     if ((arg == "--full" || arg == "--scaled" || arg == "--frames") && k + 1 < argc) {
       action = arg;
       out = argv[++k];
+    } else if (arg == "--region" && k + 5 < argc) {
+      action = arg;
+      if (std::sscanf(argv[k + 1], "%lf", &rect.left) != 1 || std::sscanf(argv[k + 2], "%lf", &rect.top) != 1 ||
+          std::sscanf(argv[k + 3], "%lf", &rect.width) != 1 || std::sscanf(argv[k + 4], "%lf", &rect.height) != 1) {
+        return usage();
+      }
+      out = argv[k + 5];
+      k += 5;
     } else if (arg == "--against-full") {
       action = arg;
     } else if (arg == "--sample") {
@@ -196,6 +219,7 @@ int run(int argc, char** argv) {
   if (action == "--full") return writeFull(bytes, *kind, out);
   if (action == "--scaled") return writeScaled(bytes, box, mode, out);
   if (action == "--against-full") return compareWithFull(bytes, *kind, box);
+  if (action == "--region") return writeRegion(bytes, rect, box, out);
   return writeFrames(bytes, out);
 }
 

@@ -158,7 +158,37 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   }
   jpeg_calc_output_dimensions(&cinfo);
   if (!sink.begin(cinfo.output_width, cinfo.output_height)) return DecodeStatus::OverLimit;
+  const JDIMENSION fullWidth = cinfo.output_width;
   jpeg_start_decompress(&cinfo);
+  // A sink that needs a part of a single-scan picture (the framed view of a
+  // rectangle) gets only the iMCU columns around it, and only its rows: the
+  // rows above are skipped (their data is still read, but nothing is made
+  // of it) and the decode stops after the last.
+  const NeededPart needed = sink.needed();
+  const bool part = !jpeg_has_multiple_scans(&cinfo) &&
+                    (needed.left > 0 || needed.top > 0 || needed.width < fullWidth || needed.height < cinfo.output_height);
+  JDIMENSION left = 0;
+  JDIMENSION end = cinfo.output_height;
+  if (part) {
+    // The library's smooth upsampling of half-size colour planes makes the
+    // pixels next to a crop's edges, or to the first row after a skip,
+    // differently from the whole picture's: a margin keeps them out of the part.
+    constexpr JDIMENSION kMargin = 2;
+    left = std::min<JDIMENSION>(needed.left - std::min(needed.left, kMargin), fullWidth - 1);
+    const JDIMENSION right = std::min<std::uint64_t>(std::uint64_t{needed.left} + needed.width + kMargin, fullWidth);
+    JDIMENSION cropWidth = std::max<JDIMENSION>(right, left + 1) - left;
+    jpeg_crop_scanline(&cinfo, &left, &cropWidth);
+    const JDIMENSION top = std::min<JDIMENSION>(needed.top - std::min(needed.top, kMargin), cinfo.output_height - 1);
+    end = static_cast<JDIMENSION>(
+        std::min<std::uint64_t>(std::uint64_t{needed.top} + needed.height + kMargin, cinfo.output_height));
+    // In steps, so that data which ends early stops the skipping there: the
+    // rows read from then on run out as a run of one colour, as below.
+    const JDIMENSION step = 16 * static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+    while (cinfo.output_scanline < top && !d.errors.watch.ended && !sink.cancelled()) {
+      const JDIMENSION n = std::min(step, top - cinfo.output_scanline);
+      if (jpeg_skip_scanlines(&cinfo, n) != n) return DecodeStatus::Truncated;
+    }
+  }
   d.row.resize(cinfo.output_width);
   if (cmyk) d.cmykRow.resize(std::size_t{cinfo.output_width} * 4);
   JSAMPROW buffer = cmyk ? d.cmykRow.data() : reinterpret_cast<JSAMPROW>(d.row.data());
@@ -168,7 +198,11 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   const bool canRunOut = !cinfo.progressive_mode && !cinfo.arith_code && !jpeg_has_multiple_scans(&cinfo);
   const JDIMENSION rowsPerIMcu = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
   JDIMENSION alike = 0;
-  while (cinfo.output_scanline < cinfo.output_height) {
+  while (cinfo.output_scanline < end) {
+    if (sink.cancelled()) {
+      jpeg_abort_decompress(&cinfo);
+      return DecodeStatus::Ok;
+    }
     const JDIMENSION y = cinfo.output_scanline;
     if (jpeg_read_scanlines(&cinfo, &buffer, 1) != 1) return DecodeStatus::Truncated;
     if (cmyk) {
@@ -176,15 +210,24 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
     } else {
       for (Pixel& p : d.row) p = withoutAlpha(p);  // the library fills the X byte with 0xFF
     }
-    sink.row(y, d.row);
+    if (part) {
+      const RowPiece piece{left, d.row};
+      sink.piecedRows(y, 1, fullWidth, 0, {&piece, 1});
+    } else {
+      sink.row(y, d.row);
+    }
     if (!canRunOut || !d.errors.watch.ended || y < (d.errors.watch.inputRowAtEnd + 2) * rowsPerIMcu) continue;
     alike = !uniform(d.row) ? 0 : alike > 0 && d.row.front() == d.lastColour ? alike + 1 : 1;
     d.lastColour = d.row.front();
-    if (alike >= rowsPerIMcu && y + 1 < cinfo.output_height) {
-      sink.fillRows(y + 1, cinfo.output_height - y - 1, d.lastColour, cinfo.output_width);
+    if (alike >= rowsPerIMcu && y + 1 < end) {
+      sink.fillRows(y + 1, end - y - 1, d.lastColour, fullWidth);
       jpeg_abort_decompress(&cinfo);
       return DecodeStatus::Ok;
     }
+  }
+  if (part) {
+    jpeg_abort_decompress(&cinfo);
+    return DecodeStatus::Ok;
   }
   jpeg_finish_decompress(&cinfo);
   return DecodeStatus::Ok;

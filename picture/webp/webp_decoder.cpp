@@ -23,42 +23,21 @@ std::uint32_t scaledSide(std::uint32_t side, int boxSide) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(side, most));
 }
 
-}  // namespace
-
-bool isWebPStill(ByteSpan bytes) {
-  WebPBitstreamFeatures features;
-  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return true;
-  return !features.has_animation || countWebPFrames(bytes) == 1;
+// Has the library scale what it decodes (the picture, or its crop) to
+// width x height.
+void scaleTo(WebPDecoderConfig& config, std::uint32_t width, std::uint32_t height) {
+  config.options.use_scaling = 1;
+  config.options.scaled_width = static_cast<int>(width);
+  config.options.scaled_height = static_cast<int>(height);
+  // The loop filter only smooths block edges for the eye; a picture
+  // averaged down several times over keeps nothing of it.
+  config.options.bypass_filtering = 1;
 }
 
-DecodeStatus decodeWebP(ByteSpan bytes, RowSink& sink, Size box) {
-  WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config)) return DecodeStatus::Unsupported;
-  const VP8StatusCode header = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
-  if (header == VP8_STATUS_NOT_ENOUGH_DATA) return DecodeStatus::Truncated;
-  if (header != VP8_STATUS_OK) return DecodeStatus::Corrupt;
-  if (config.input.has_animation) {
-    const auto animation = WebPAnimation::create(bytes);
-    if (!animation) return DecodeStatus::Corrupt;
-    if (animation->frameCount() != 1) return DecodeStatus::Unsupported;
-    return animation->drawCanvas(sink) ? DecodeStatus::Ok : DecodeStatus::OverLimit;
-  }
-
-  const auto width = static_cast<std::uint32_t>(config.input.width);
-  const auto height = static_cast<std::uint32_t>(config.input.height);
-  if (!withinPictureLimits(width, height)) return DecodeStatus::OverLimit;
-  // Only an opaque lossy picture is scaled while decoded: the library would
-  // shrink alpha and colour apart, and a lossless one is whole in its memory
-  // anyway.
-  const bool scalable = config.input.format == 1 && !config.input.has_alpha && box.width > 0 && box.height > 0;
-  std::uint32_t outWidth = width;
-  std::uint32_t outHeight = height;
-  if (scalable) {
-    outWidth = scaledSide(width, box.width);
-    outHeight = scaledSide(height, box.height);
-  } else if (std::uint64_t{width} * height > kMaxWebPWholePixels) {
-    return DecodeStatus::OverLimit;
-  }
+// Decodes with `config` (its options set) into a buffer of outWidth x
+// outHeight and hands the rows to `sink`.
+DecodeStatus decodeRows(ByteSpan bytes, WebPDecoderConfig& config, std::uint32_t outWidth, std::uint32_t outHeight,
+                        RowSink& sink) {
   if (!sink.begin(outWidth, outHeight)) return DecodeStatus::OverLimit;
 
   std::vector<Pixel> pixels(std::size_t{outWidth} * outHeight);
@@ -67,14 +46,6 @@ DecodeStatus decodeWebP(ByteSpan bytes, RowSink& sink, Size box) {
   config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(pixels.data());
   config.output.u.RGBA.stride = static_cast<int>(outWidth * sizeof(Pixel));
   config.output.u.RGBA.size = pixels.size() * sizeof(Pixel);
-  if (outWidth != width || outHeight != height) {
-    config.options.use_scaling = 1;
-    config.options.scaled_width = static_cast<int>(outWidth);
-    config.options.scaled_height = static_cast<int>(outHeight);
-    // The loop filter only smooths block edges for the eye; a picture
-    // averaged down several times over keeps nothing of it.
-    config.options.bypass_filtering = 1;
-  }
 
   const std::unique_ptr<WebPIDecoder, IDecoderDeleter> decoder(WebPIDecode(nullptr, 0, &config));
   if (!decoder) return DecodeStatus::Corrupt;
@@ -100,6 +71,86 @@ DecodeStatus decodeWebP(ByteSpan bytes, RowSink& sink, Size box) {
   }
   if (rows < outHeight) sink.fillRows(rows, outHeight - rows, kWhite, outWidth);
   return DecodeStatus::Ok;
+}
+
+// The header's features; Ok or why not.
+DecodeStatus readFeatures(ByteSpan bytes, WebPDecoderConfig& config) {
+  if (!WebPInitDecoderConfig(&config)) return DecodeStatus::Unsupported;
+  const VP8StatusCode header = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
+  if (header == VP8_STATUS_NOT_ENOUGH_DATA) return DecodeStatus::Truncated;
+  if (header != VP8_STATUS_OK) return DecodeStatus::Corrupt;
+  return DecodeStatus::Ok;
+}
+
+bool opaqueLossyStill(const WebPBitstreamFeatures& features) {
+  return features.format == 1 && !features.has_alpha && !features.has_animation;
+}
+
+}  // namespace
+
+bool isWebPStill(ByteSpan bytes) {
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return true;
+  return !features.has_animation || countWebPFrames(bytes) == 1;
+}
+
+DecodeStatus decodeWebP(ByteSpan bytes, RowSink& sink, Size box) {
+  WebPDecoderConfig config;
+  if (const DecodeStatus header = readFeatures(bytes, config); header != DecodeStatus::Ok) return header;
+  if (config.input.has_animation) {
+    const auto animation = WebPAnimation::create(bytes);
+    if (!animation) return DecodeStatus::Corrupt;
+    if (animation->frameCount() != 1) return DecodeStatus::Unsupported;
+    return animation->drawCanvas(sink) ? DecodeStatus::Ok : DecodeStatus::OverLimit;
+  }
+
+  const auto width = static_cast<std::uint32_t>(config.input.width);
+  const auto height = static_cast<std::uint32_t>(config.input.height);
+  if (!withinPictureLimits(width, height)) return DecodeStatus::OverLimit;
+  // Only an opaque lossy picture is scaled while decoded: the library would
+  // shrink alpha and colour apart, and a lossless one is whole in its memory
+  // anyway.
+  const bool scalable = opaqueLossyStill(config.input) && box.width > 0 && box.height > 0;
+  std::uint32_t outWidth = width;
+  std::uint32_t outHeight = height;
+  if (scalable) {
+    outWidth = scaledSide(width, box.width);
+    outHeight = scaledSide(height, box.height);
+  } else if (std::uint64_t{width} * height > kMaxWebPWholePixels) {
+    return DecodeStatus::OverLimit;
+  }
+  if (outWidth != width || outHeight != height) scaleTo(config, outWidth, outHeight);
+  return decodeRows(bytes, config, outWidth, outHeight, sink);
+}
+
+bool webPDecodesParts(ByteSpan bytes) {
+  WebPBitstreamFeatures features;
+  return WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK && opaqueLossyStill(features);
+}
+
+DecodeStatus decodeWebPPart(ByteSpan bytes, RowSink& sink, const WebPPart& part) {
+  WebPDecoderConfig config;
+  if (const DecodeStatus header = readFeatures(bytes, config); header != DecodeStatus::Ok) return header;
+  if (!opaqueLossyStill(config.input)) return DecodeStatus::Unsupported;
+  const auto width = static_cast<std::uint32_t>(config.input.width);
+  const auto height = static_cast<std::uint32_t>(config.input.height);
+  if (!withinPictureLimits(width, height)) return DecodeStatus::OverLimit;
+  // The library moves an odd left or top edge one pixel up and left.
+  if (part.width == 0 || part.height == 0 || part.left % 2 != 0 || part.top % 2 != 0 || part.left >= width ||
+      part.top >= height || part.width > width - part.left || part.height > height - part.top ||
+      part.scaled.width <= 0 || part.scaled.height <= 0 || static_cast<std::uint32_t>(part.scaled.width) > part.width ||
+      static_cast<std::uint32_t>(part.scaled.height) > part.height) {
+    return DecodeStatus::Unsupported;
+  }
+  config.options.use_cropping = 1;
+  config.options.crop_left = static_cast<int>(part.left);
+  config.options.crop_top = static_cast<int>(part.top);
+  config.options.crop_width = static_cast<int>(part.width);
+  config.options.crop_height = static_cast<int>(part.height);
+  const auto outWidth = static_cast<std::uint32_t>(part.scaled.width);
+  const auto outHeight = static_cast<std::uint32_t>(part.scaled.height);
+  if (outWidth != part.width || outHeight != part.height) scaleTo(config, outWidth, outHeight);
+  return decodeRows(bytes, config, outWidth, outHeight, sink);
 }
 
 }  // namespace moxilo

@@ -37,4 +37,25 @@ bool isWebPStill(ByteSpan bytes);
 // before any decoding. A single-frame animation gives its canvas.
 DecodeStatus decodeWebP(ByteSpan bytes, RowSink& sink, Size box = {});
 
+// A part of an opaque lossy still picture that the library crops (its left
+// and top even, as the library takes them) and scales to `scaled` (at most
+// the part's size) while it decodes, so the framed view of a part costs
+// only the part's rows and columns in memory.
+struct WebPPart {
+  std::uint32_t left = 0;
+  std::uint32_t top = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  Size scaled;
+};
+
+// Whether the bytes hold a picture whose parts the library decodes: an
+// opaque lossy still.
+bool webPDecodesParts(ByteSpan bytes);
+
+// The part's rows, at its scaled size, to `sink` as a picture of their own;
+// Unsupported for other pictures and for a part that is not inside the
+// picture with even left and top.
+DecodeStatus decodeWebPPart(ByteSpan bytes, RowSink& sink, const WebPPart& part);
+
 }  // namespace moxilo

@@ -1,0 +1,168 @@
+// Framing speed and memory against peers measured in the same run, on the
+// 24-megapixel photos of the other picture benchmarks (made once in the work
+// folder, by default the build folder's bench-data):
+//   - a step of zoom or pan, from the gesture to the box's pixels, drawn from
+//     the working copy the open kept: the 95th percentile over 200 mixed
+//     steps (wheel turns at random places, drags, keys); goal: 16 ms;
+//   - the open with and without keeping its working copy, and the first
+//     framed view after the first wheel turn on the freshly opened JPEG (in
+//     process), against djpeg's full decode (`djpeg -outfile /dev/null`);
+//     goal: at most 0.1 x djpeg;
+//   - the detailed view at 1:1 of a 136 x 130 rectangle in five places, as
+//     processes (`moxilo-probe FILE --region X Y 136 130`): JPEG against
+//     djpeg (goal: 0.6 x), lossy WebP against `dwebp -ppm -o /dev/null`
+//     (0.5 x), PNG against libspng's whole-image decode (bench/png_peer.cpp,
+//     0.9 x); the mean and the worst place;
+//   - the peak memory beyond the file's bytes of a framing session: the open
+//     with its working copy, 200 steps, a detailed view at 1:1 and one at
+//     cover; goal: 16 MB.
+//   framing_bench [work-folder]
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "picture/animation.h"
+#include "picture/decoded_picture.h"
+#include "picture/framing/frame_view.h"
+#include "picture/framing/region_decode.h"
+#include "picture/framing/working_copy.h"
+
+namespace fs = std::filesystem;
+using namespace moxilo;
+using namespace bench_support;
+
+namespace {
+
+constexpr int kSteps = 200;
+
+double seconds(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One mixed gesture: mostly wheel turns at random places and drags, some keys.
+void gesture(FrameView& view, std::mt19937& random) {
+  std::uniform_real_distribution<double> x(0, kBox.width), y(0, kBox.height), drag(-30, 30);
+  switch (random() % 6) {
+    case 0:
+    case 1: view.wheel(random() % 2 ? 120 : -120, {x(random), y(random)}); break;
+    case 2: view.wheel(static_cast<double>(random() % 241) - 120, {x(random), y(random)}); break;
+    case 3:
+    case 4: view.pan(drag(random), drag(random)); break;
+    default: view.key(static_cast<FrameKey>(random() % 6), random() % 2 != 0); break;
+  }
+}
+
+// The 95th percentile of the step times from gesture to the box's pixels.
+double stepPercentile(const WorkingCopy& copy) {
+  FrameView view(copy.picture);
+  std::mt19937 random(23);
+  std::vector<double> times;
+  for (int k = 0; k < kSteps; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    gesture(view, random);
+    const StillImage box = viewFromWorkingCopy(copy, view.visible());
+    times.push_back(seconds(start));
+    if (box.pixels.size() != std::size_t(kBox.width) * kBox.height) std::printf("  STEP GAVE NO VIEW\n");
+  }
+  std::ranges::sort(times);
+  return times[times.size() * 95 / 100];
+}
+
+// Five 136 x 130 rectangles at 1:1: the corners, the middle and two between.
+std::vector<PictureRect> oneToOnePlaces(Size picture) {
+  const double w = picture.width - kBox.width;
+  const double h = picture.height - kBox.height;
+  return {{0, 0, 136, 130}, {w / 2, h / 2, 136, 130}, {w, h, 136, 130}, {w / 4, h * 3 / 4, 136, 130},
+          {w * 3 / 4, h / 4, 136, 130}};
+}
+
+void benchFraming(const fs::path& path, const std::string& peerName, const std::string& peerCommand, double goal) {
+  const ByteBuffer bytes = readFile(path);
+  std::printf("\n%s: %.2f MB\n", path.filename().c_str(), bytes.size() / 1e6);
+  const double peer = bestOf(kRuns, [&] { runShell(peerCommand); });
+  std::printf("  %-44s %8.1f ms\n", (peerName + " (process)").c_str(), peer * 1e3);
+
+  WorkingCopy copy;
+  const double plainOpen = bestOf(kRuns, [&] { decodePicture(bytes, kBox, ScaleMode::AreaAverage); });
+  const double framedOpen = bestOf(kRuns, [&] { decodePicture(bytes, kBox, ScaleMode::AreaAverage, &copy); });
+  if (copy.image.pixels.empty()) {
+    std::printf("  NO WORKING COPY\n");
+    return;
+  }
+  std::printf("  open to the box (in process)                 %8.1f ms\n", plainOpen * 1e3);
+  std::printf("  the same keeping a %dx%d working copy     %8.1f ms  (+%.1f ms)\n", copy.image.size.width,
+              copy.image.size.height, framedOpen * 1e3, (framedOpen - plainOpen) * 1e3);
+  const double first = bestOf(kRuns, [&] {
+    FrameView view(copy.picture);
+    view.wheel(120, {kBox.width / 2.0, kBox.height / 2.0});
+    (void)viewFromWorkingCopy(copy, view.visible());
+  });
+  std::printf("  first framed view after one wheel turn       %8.2f ms  ratio %.3f (goal <= 0.1)\n", first * 1e3,
+              first / peer);
+  std::printf("  a step from the working copy, p95 of %d     %8.2f ms  (goal <= 16 ms)\n", kSteps,
+              stepPercentile(copy) * 1e3);
+
+  double total = 0;
+  double worst = 0;
+  double inProcess = 0;
+  const std::vector<PictureRect> places = oneToOnePlaces(copy.picture);
+  for (const PictureRect& r : places) {
+    char command[1024];
+    std::snprintf(command, sizeof command, "%s '%s' --region %.0f %.0f 136 130 /dev/null >/dev/null", MOXILO_PROBE,
+                  path.c_str(), r.left, r.top);
+    const double t = bestOf(kRuns, [&] { runShell(command); });
+    total += t;
+    worst = std::max(worst, t);
+    inProcess += bestOf(kRuns, [&] {
+      StillImage view;
+      decodeView(bytes, r, view);
+    });
+  }
+  const double mean = total / static_cast<double>(places.size());
+  std::printf("  detailed view at 1:1, 136x130 (process)      %8.1f ms  ratio %.2f, worst place %.2f (goal <= %.1f)\n",
+              mean * 1e3, mean / peer, worst / peer, goal);
+  std::printf("  the same in process                          %8.1f ms  ratio %.2f\n",
+              inProcess / static_cast<double>(places.size()) * 1e3, inProcess / static_cast<double>(places.size()) / peer);
+
+  const long long extra = peakExtraBytes([&] {
+    WorkingCopy kept;
+    decodePicture(bytes, kBox, ScaleMode::AreaAverage, &kept);
+    FrameView view(kept.picture);
+    std::mt19937 random(5);
+    for (int k = 0; k < kSteps; ++k) {
+      gesture(view, random);
+      (void)viewFromWorkingCopy(kept, view.visible());
+    }
+    StillImage detailed;
+    decodeView(bytes, places[1], detailed);
+    view.reset();
+    view.wheel(0, {0, 0});
+    decodeView(bytes, view.visible(), detailed);
+  });
+  std::printf("  peak memory beyond the file's bytes while framing: %.2f MB (goal <= 16 MB)\n", extra / 1048576.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::path(MOXILO_BINARY_DIR) / "bench-data";
+  fs::create_directories(dir);
+  runShell(std::string(MOXILO_SOURCE_DIR) + "/tools/generators/make_bench_photos.sh '" + dir.string() + "'");
+  runShell(std::string(MOXILO_SOURCE_DIR) + "/tools/generators/make_bench_webp.sh '" + dir.string() + "'");
+  for (const char* name : {"photo-smooth-q80.jpg", "photo-grain-q92.jpg", "photo-progressive-q85.jpg"}) {
+    const fs::path path = dir / name;
+    benchFraming(path, "djpeg -outfile /dev/null", "djpeg -outfile /dev/null '" + path.string() + "'", 0.6);
+  }
+  for (const char* name : {"photo-smooth-q80.webp", "photo-grain-q90.webp"}) {
+    const fs::path path = dir / name;
+    benchFraming(path, "dwebp -ppm -o /dev/null", "dwebp -quiet '" + path.string() + "' -ppm -o /dev/null", 0.5);
+  }
+  const fs::path png = makeBenchPng(dir, "photo-smooth.png", "");
+  benchFraming(png, "libspng whole image to RGBA8", std::string(MOXILO_PNG_PEER) + " '" + png.string() + "'", 0.9);
+  return 0;
+}

@@ -1,0 +1,67 @@
+// The framed view over any still picture: rectangles and scales drawn from
+// the input's own hash (a view between cover and 1:1, one past 1:1, one at
+// an edge), each decoded at the detail it needs; the open's working copy and
+// its views; a cancelled decode. Every view is the box's size or nothing.
+#include <atomic>
+#include <cmath>
+#include <random>
+
+#include "fuzz/fuzz_harness.h"
+#include "picture/framing/region_decode.h"
+#include "picture/framing/working_copy.h"
+
+namespace {
+
+using namespace moxilo;
+
+PictureRect randomRect(Size picture, std::mt19937_64& random) {
+  const FrameView view(picture);
+  std::uniform_real_distribution<double> unit(0, 1);
+  // Log-uniform between a little under cover and a little past the most.
+  const double scale = view.coverScale() * std::pow(view.maxScale() * 1.5 / view.coverScale(), unit(random)) * 0.9;
+  const double width = std::min<double>(picture.width, kPictureBox.width / scale);
+  const double height = std::min<double>(picture.height, kPictureBox.height / scale);
+  const double left = (picture.width - width) * unit(random);
+  const double top = (picture.height - height) * unit(random);
+  // Whole pixels now and then, as a drag at 1:1 gives.
+  if (random() % 3 == 0) return {std::floor(left), std::floor(top), std::ceil(width), std::ceil(height)};
+  return {left, top, width, height};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const ByteSpan bytes{data, size};
+  const std::optional<PictureKind> kind = recognisePicture(bytes);
+  if (!kind) return 0;
+  const std::optional<Size> stored = storedPictureSize(bytes, *kind);
+  if (!stored) return 0;
+  fuzz::check(withinPictureLimits(static_cast<std::uint32_t>(stored->width), static_cast<std::uint32_t>(stored->height)),
+              "stored size past the picture limits");
+  if (static_cast<std::uint64_t>(stored->width) * static_cast<std::uint64_t>(stored->height) > fuzz::kFuzzMaxPixels) {
+    return 0;
+  }
+  const Size upright = storedSize(*stored, pictureOrientation(bytes, *kind));
+  std::mt19937_64 random(std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size}));
+  for (int k = 0; k < 3; ++k) {
+    StillImage view;
+    if (decodeView(bytes, randomRect(upright, random), view) == DecodeStatus::Ok) {
+      fuzz::checkStill(view, kPictureBox);
+    }
+  }
+  WorkingCopy copy;
+  const DecodedPicture picture = decodePicture(bytes, kPictureBox, ScaleMode::AreaAverage, &copy);
+  if (std::holds_alternative<StillImage>(picture)) {
+    fuzz::check(copy.picture.width == upright.width && copy.picture.height == upright.height,
+                "working copy of another size than the picture");
+    fuzz::check(static_cast<std::uint64_t>(copy.image.size.width) * copy.image.size.height <= kMaxWorkingCopyPixels &&
+                    copy.image.pixels.size() == static_cast<std::size_t>(copy.image.size.width) * copy.image.size.height,
+                "working copy past its limit");
+    fuzz::checkStill(viewFromWorkingCopy(copy, randomRect(upright, random)), kPictureBox);
+  }
+  const std::atomic<bool> cancel{true};
+  StillImage cancelled;
+  decodeView(bytes, randomRect(upright, random), cancelled, kPictureBox, &cancel);
+  fuzz::check(cancelled.pixels.empty(), "a cancelled view");
+  return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What an open keeps for framing: the picture area-averaged to a few times
+// the box, upright, made from the same pass over the file as the stretched
+// view. Any step of the framed view is drawn from it at once, while the view
+// at full detail is decoded apart. Platform-free.
+#include <cstdint>
+
+#include "picture/area_scaler.h"
+#include "picture/row_sink.h"
+#include "picture/still_image.h"
+#include "picture/framing/frame_view.h"
+#include "picture/orientation.h"
+
+namespace moxilo {
+
+// The working copy holds at most this many pixels (1 MB of them; scaling to
+// it sums 6 MB while the picture is decoded): about 3.7 times the box on each
+// axis of a picture of the box's shape, at cover scale.
+inline constexpr std::uint64_t kMaxWorkingCopyPixels = std::uint64_t{1} << 18;
+
+struct WorkingCopy {
+  Size picture;      // the upright picture's size, at full detail
+  StillImage image;  // upright; empty when the open kept none
+
+  // Whether the copy is the picture itself, so no view needs more.
+  bool whole() const {
+    return image.size.width == picture.width && image.size.height == picture.height && !image.pixels.empty();
+  }
+};
+
+// The working copy's size for a picture of `picture` pixels: the picture's
+// own when that is small enough, else the most pixels of its shape allowed.
+Size workingCopySize(Size picture);
+
+// Makes a working copy from a picture's rows as stored (turned as
+// `orientation` says). The rows may come smaller than the picture (a JPEG
+// scaled while decoded for the box); `picture` is its full stored size.
+class WorkingCopySink final : public RowSink {
+ public:
+  WorkingCopySink(Size storedPicture, Orientation orientation);
+
+  bool begin(std::uint32_t width, std::uint32_t height) override { return scaler_.begin(width, height); }
+  void row(std::uint32_t y, std::span<const Pixel> pixels) override { scaler_.row(y, pixels); }
+  void piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
+                  std::span<const RowPiece> pieces) override {
+    scaler_.piecedRows(first, count, width, colour, pieces);
+  }
+  void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override {
+    scaler_.sparseRow(y, left, step, pixels);
+  }
+  void fillLattice(const Lattice& lattice, Pixel colour) override { scaler_.fillLattice(lattice, colour); }
+
+  WorkingCopy take() const;
+
+ private:
+  Size stored_;
+  Orientation orientation_;
+  AreaScaler scaler_;
+};
+
+// The box's view of `rect` (upright picture pixels) drawn from the working copy.
+StillImage viewFromWorkingCopy(const WorkingCopy& copy, const PictureRect& rect, Size box = kPictureBox);
+
+}  // namespace moxilo
