@@ -53,7 +53,7 @@ void benchStill(const fs::path& path, double goal) {
   std::printf("  moxilo-probe --scaled (process)         %7.1f ms  ratio %.2f (goal <= %.1f)\n", probe * 1e3,
               probe / dwebp, goal);
   WebPBitstreamFeatures features;
-  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK && features.format == 1 &&
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK && features.format == kWebPLossyFormat &&
       !features.has_alpha) {
     const int width = std::min<int>(features.width, kWebPDetailPerBox * kBox.width);
     const int height = std::min<int>(features.height, kWebPDetailPerBox * kBox.height);

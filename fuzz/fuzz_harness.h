@@ -1,7 +1,7 @@
 #pragma once
 // Shared by every picture fuzzer. A fuzzer is a file fuzz/picture_<name>_fuzzer.cpp
 // that defines LLVMFuzzerTestOneInput with these checks; fuzz/pictures.cmake
-// builds each one with libFuzzer, and tests/pictures_fuzz_replay.cmake builds it
+// builds each one with libFuzzer, and tests/replays/pictures_fuzz_replay.cmake builds it
 // with fuzz_replay_main.cpp into a plain program that replays corpus folders.
 // A broken invariant aborts, so it is a finding just like a crash.
 #include <cstdint>

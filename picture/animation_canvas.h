@@ -1,6 +1,6 @@
 #pragma once
 // An animation's canvas: white wherever no frame has drawn. Only what frames
-// drew is held, as stretches of pixels along the rows, so frames that cover a
+// drew is held, as runs of pixels along the rows, so frames that cover a
 // little of a large screen cost a little, whatever size the screen claims.
 #include <cstdint>
 #include <map>
@@ -29,7 +29,7 @@ class AnimationCanvas {
   // Columns left .. left + width - 1 of row `y`, which lie on the canvas, to
   // read and write; where no frame has drawn they are white. Valid until the
   // next call.
-  std::span<Pixel> stretch(std::uint32_t y, std::uint32_t left, std::uint32_t width);
+  std::span<Pixel> pixelsAt(std::uint32_t y, std::uint32_t left, std::uint32_t width);
 
   // The pixels held: those frames have drawn and the short gaps joined between them.
   std::uint64_t heldPixels() const { return held_; }
@@ -40,15 +40,15 @@ class AnimationCanvas {
   bool draw(RowSink& sink) const;
 
  private:
-  struct Stretch {
+  struct Run {
     std::uint32_t left = 0;
     std::vector<Pixel> pixels;
     std::uint64_t end() const { return left + std::uint64_t{pixels.size()}; }
   };
 
   Size size_;
-  // The drawn rows only; in each, stretches left to right and apart.
-  std::map<std::uint32_t, std::vector<Stretch>> rows_;
+  // The drawn rows only; in each, runs left to right and apart.
+  std::map<std::uint32_t, std::vector<Run>> rows_;
   std::uint64_t held_ = 0;
 };
 

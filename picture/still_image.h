@@ -6,7 +6,8 @@
 
 namespace moxilo {
 
-// A still picture, already scaled to the box.
+// A still picture: scaled to the box where a decoder scaled it on the way,
+// full size where a FullSizeSink held it whole.
 struct StillImage {
   Size size;
   std::vector<Pixel> pixels;  // size.width * size.height, top-down

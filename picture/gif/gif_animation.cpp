@@ -61,7 +61,7 @@ void GifAnimation::State::draw(const GifFrame& frame) {
   const GifPalette palette = gifPalette(frame);
   forEachGifRow(bytes, frame, static_cast<std::uint32_t>(screen.size.height),
                 [&](std::uint32_t y, std::span<const std::uint8_t> indices) {
-                  const std::span<Pixel> line = canvas.stretch(y, clip.left, clip.width);
+                  const std::span<Pixel> line = canvas.pixelsAt(y, clip.left, clip.width);
                   if (keepUnder) {
                     underRows.push_back(y);
                     under.insert(under.end(), line.begin(), line.end());
@@ -73,7 +73,7 @@ void GifAnimation::State::draw(const GifFrame& frame) {
 void GifAnimation::State::takeOff() {
   for (std::size_t k = 0; k < underRows.size(); ++k) {
     const auto from = under.begin() + static_cast<std::ptrdiff_t>(k * underWidth);
-    std::copy(from, from + underWidth, canvas.stretch(underRows[k], underLeft, underWidth).begin());
+    std::copy(from, from + underWidth, canvas.pixelsAt(underRows[k], underLeft, underWidth).begin());
   }
   underRows.clear();
   under.clear();

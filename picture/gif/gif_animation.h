@@ -30,7 +30,7 @@ class GifAnimation final : public Animation {
   bool drawCanvas(RowSink& sink) const override;
   // The canvas's pixels held in memory: what frames have drawn, not the screen.
   std::uint64_t heldPixels() const override;
-  // How long the current frame stays, in milliseconds (a delay of 0 means 50).
+  // How long the current frame stays, in milliseconds (a delay of 0 plays as kZeroDelayMs).
   int currentDelayMs() const override;
 
   // Takes the current frame off when its disposal asks for it, draws the next

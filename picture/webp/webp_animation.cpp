@@ -80,7 +80,7 @@ struct WebPAnimation::State {
 
 void WebPAnimation::State::fill(const CanvasRect& rect) {
   for (std::uint32_t y = rect.top; y < rect.top + rect.height; ++y) {
-    std::ranges::fill(canvas.stretch(y, rect.left, rect.width), kWhite);
+    std::ranges::fill(canvas.pixelsAt(y, rect.left, rect.width), kWhite);
   }
 }
 
@@ -126,11 +126,11 @@ void WebPAnimation::State::draw(int number) {
     // over the canvas's pixels, so that where damaged data stops the decoding
     // part way the canvas shows through, and only its alpha bytes are cleared.
     for (std::uint32_t y = 0; y < rect.height; ++y) {
-      std::ranges::copy(canvas.stretch(rect.top + y, rect.left, rect.width), frameRow(y).begin());
+      std::ranges::copy(canvas.pixelsAt(rect.top + y, rect.left, rect.width), frameRow(y).begin());
     }
     decodeFrame(*iter);
     for (std::uint32_t y = 0; y < rect.height; ++y) {
-      std::ranges::transform(frameRow(y), canvas.stretch(rect.top + y, rect.left, rect.width).begin(),
+      std::ranges::transform(frameRow(y), canvas.pixelsAt(rect.top + y, rect.left, rect.width).begin(),
                              withoutAlpha);
     }
     return;
@@ -139,7 +139,7 @@ void WebPAnimation::State::draw(int number) {
   const bool blend = iter->blend_method == WEBP_MUX_BLEND;
   for (std::uint32_t y = 0; y < rect.height; ++y) {
     const std::span<const std::uint32_t> source = frameRow(y);
-    const std::span<Pixel> target = canvas.stretch(rect.top + y, rect.left, rect.width);
+    const std::span<Pixel> target = canvas.pixelsAt(rect.top + y, rect.left, rect.width);
     if (blend) {
       for (std::uint32_t x = 0; x < rect.width; ++x) target[x] = webp::over(source[x], target[x]);
     } else {

@@ -23,10 +23,10 @@ int countWebPFrames(ByteSpan bytes);
 class WebPAnimation final : public Animation {
  public:
   // nullptr when the bytes hold no animation (a still WebP included) with a
-  // complete frame, or the
-  // canvas is past the picture limits or kMaxCanvasPixels. Data that ends
-  // early plays the frames that are whole. `bytes` must outlive the
-  // animation. On success the first frame is already drawn on the canvas.
+  // complete frame, or the canvas is past the picture limits or
+  // kMaxCanvasPixels. Data that ends early plays the frames that are whole.
+  // `bytes` must outlive the animation. On success the first frame is already
+  // drawn on the canvas.
   static std::unique_ptr<WebPAnimation> create(ByteSpan bytes);
 
   ~WebPAnimation() override;

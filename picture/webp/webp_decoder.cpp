@@ -83,7 +83,7 @@ DecodeStatus readFeatures(ByteSpan bytes, WebPDecoderConfig& config) {
 }
 
 bool opaqueLossyStill(const WebPBitstreamFeatures& features) {
-  return features.format == 1 && !features.has_alpha && !features.has_animation;
+  return features.format == kWebPLossyFormat && !features.has_alpha && !features.has_animation;
 }
 
 }  // namespace

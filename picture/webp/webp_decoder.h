@@ -27,6 +27,9 @@ inline constexpr std::uint64_t kMaxWebPWholePixels = kMaxCanvasPixels;
 // box keeps that error within a few levels per channel.
 inline constexpr std::uint32_t kWebPDetailPerBox = 4;
 
+// WebPBitstreamFeatures::format of a lossy picture (0 is mixed or unknown, 2 lossless).
+inline constexpr int kWebPLossyFormat = 1;
+
 // Whether the bytes hold a still picture: not an animation, or one of a
 // single frame.
 bool isWebPStill(ByteSpan bytes);

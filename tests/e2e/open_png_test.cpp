@@ -1,6 +1,6 @@
 // PNG pictures through the real open dialog: every basic, interlaced and
 // odd-size picture of the PNG test suite shows within 1 per channel of its
-// reference (tests/make_png_references.sh), outside the Badge.
+// reference (tests/reference/make_png_references.sh), outside the Badge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "dialog_helpers.h"
-#include "tests/ppm_file.h"
+#include "tests/support/ppm_file.h"
 
 namespace e2e {
 namespace {

@@ -2,7 +2,7 @@
 // and after every operation: memory, threads, handles and GUI objects. Each is
 // judged by its least-squares slope per operation over the second half of the
 // run, with one-time jumps printed apart. Each test prints its figures as a
-// table row. A build that leaks on purpose (moxilo_leaky.exe, see tests/leak/)
+// table row. A build that leaks on purpose (moxilo_leaky.exe, see tests/soak/)
 // shows that every figure can fail.
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 
 #include "picture/area_scaler.h"
 #include "picture/still_image.h"
-#include "tests/ppm_file.h"
+#include "tests/support/ppm_file.h"
 
 namespace moxilo::test {
 

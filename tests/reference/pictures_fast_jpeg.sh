@@ -9,7 +9,7 @@ set -uo pipefail
 probe=${1:?usage: pictures_fast_jpeg.sh PROBE CORPUS_DIR PHOTO_DIR}
 corpus=${2:?usage: pictures_fast_jpeg.sh PROBE CORPUS_DIR PHOTO_DIR}
 photos=${3:?usage: pictures_fast_jpeg.sh PROBE CORPUS_DIR PHOTO_DIR}
-"$(cd "$(dirname "$0")/.." && pwd)/tools/generators/make_bench_photos.sh" "$photos" || exit 1
+"$(cd "$(dirname "$0")/../.." && pwd)/tools/generators/make_bench_photos.sh" "$photos" || exit 1
 # The smooth photo stored as a phone stores a portrait, a quarter turn off:
 # its scale is chosen for the turned box.
 turned="$photos/photo-smooth-q80-orientation-6.jpg"

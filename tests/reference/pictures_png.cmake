@@ -2,7 +2,7 @@
 # source package (tools/bootstrap.sh unpacks it).
 if(NOT WIN32)
   add_test(NAME ${MOXILO_TEST_PREFIX}pictures.png_reference
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_png_reference.sh $<TARGET_FILE:moxilo-probe>
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/pictures_png_reference.sh $<TARGET_FILE:moxilo-probe>
             ${MOXILO_DEPS_CACHE}/libpng1.6/contrib/pngsuite)
   set_tests_properties(${MOXILO_TEST_PREFIX}pictures.png_reference PROPERTIES TIMEOUT 900)
 endif()
@@ -12,9 +12,9 @@ endif()
 if(TARGET e2e_tests)
   set(png_references ${CMAKE_BINARY_DIR}/png-references)
   add_custom_command(OUTPUT ${png_references}/list.txt
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/make_png_references.sh ${MOXILO_DEPS_CACHE}/libpng1.6/contrib/pngsuite
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/make_png_references.sh ${MOXILO_DEPS_CACHE}/libpng1.6/contrib/pngsuite
             ${png_references}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make_png_references.sh ${CMAKE_CURRENT_SOURCE_DIR}/png_without_colour_chunks.py
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_png_references.sh ${CMAKE_CURRENT_LIST_DIR}/png_without_colour_chunks.py
     VERBATIM)
   add_custom_target(png_references DEPENDS ${png_references}/list.txt)
   add_dependencies(e2e_tests png_references)

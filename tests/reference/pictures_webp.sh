@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 compare="python3 $here/pictures_compare.py"
 convert=$(command -v convert-im6.q16 || command -v convert)
 rm -rf "$work"
-"$here/fixtures/webp/make_webp_fixtures.sh" "$work" >/dev/null 2>&1 || { echo "FAIL: fixtures"; exit 1; }
+"$here/../fixtures/webp/make_webp_fixtures.sh" "$work" >/dev/null 2>&1 || { echo "FAIL: fixtures"; exit 1; }
 
 failed=0
 checked=0

@@ -23,8 +23,8 @@ compare="python3 $here/pictures_compare.py"
 convert=$(command -v convert-im6.q16 || command -v convert)
 rm -rf "$work"
 mkdir -p "$work"
-"$here/fixtures/webp/make_webp_fixtures.sh" "$work/webp" >/dev/null 2>&1 || { echo "FAIL: WebP fixtures"; exit 1; }
-if [ -n "$photos" ]; then "$here/../tools/generators/make_bench_photos.sh" "$photos" || exit 1; fi
+"$here/../fixtures/webp/make_webp_fixtures.sh" "$work/webp" >/dev/null 2>&1 || { echo "FAIL: WebP fixtures"; exit 1; }
+if [ -n "$photos" ]; then "$here/../../tools/generators/make_bench_photos.sh" "$photos" || exit 1; fi
 passed=0
 failed=0
 

@@ -15,7 +15,7 @@ function(moxilo_test_engine name)
     -Wl,--nxcompat -Wl,--dynamicbase)
 endfunction()
 
-set(testdlls ${CMAKE_CURRENT_LIST_DIR}/testdlls)
+set(testdlls ${CMAKE_CURRENT_LIST_DIR})
 moxilo_test_engine(test_engine_recording ${testdlls}/recording_engine.cpp ${testdlls}/recording_engine.def)
 moxilo_test_engine(test_engine_no_aero ${testdlls}/no_aero_engine.cpp ${testdlls}/no_aero_engine.def)
 if(MOXILO_ARCH STREQUAL "i686")

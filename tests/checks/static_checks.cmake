@@ -14,12 +14,12 @@ endif()
 # the native build.
 if(NOT WIN32 AND NOT MOXILO_SANITIZE)
   add_test(NAME static.layering
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/layering_check.py ${PROJECT_SOURCE_DIR})
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/layering_check.py ${PROJECT_SOURCE_DIR})
 endif()
 
 # Every byte read in picture/ and the fuzzers goes through the checked reads of
 # picture/byte_reads.h; once, in the native build.
 if(NOT WIN32 AND NOT MOXILO_SANITIZE)
   add_test(NAME static.checked_reads
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/checked_reads_check.py ${PROJECT_SOURCE_DIR})
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/checked_reads_check.py ${PROJECT_SOURCE_DIR})
 endif()

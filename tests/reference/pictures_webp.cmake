@@ -3,7 +3,7 @@
 # photos, once tools/generators/make_bench_webp.sh has made them).
 if(NOT WIN32)
   add_test(NAME ${MOXILO_TEST_PREFIX}pictures.webp
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/pictures_webp.sh $<TARGET_FILE:moxilo-probe>
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/pictures_webp.sh $<TARGET_FILE:moxilo-probe>
             ${CMAKE_BINARY_DIR}/pictures-webp ${CMAKE_BINARY_DIR}/bench-data)
   set_tests_properties(${MOXILO_TEST_PREFIX}pictures.webp PROPERTIES TIMEOUT 600)
 endif()
