@@ -1,21 +1,21 @@
 #pragma once
-// Conversions between UTF-16 and the system's ANSI code page, for the places
-// where a name must pass through ANSI text: the open-file dialog's paths and
-// the program's own path, which RunDirectory is made from.
+// Conversions of the program's texts. The designs and messages are written in
+// GBK (code page 936) and shown through the W calls in UTF-16, whatever the
+// system's ANSI code page; the ANSI code page only measures the program's path
+// against the start-up limit.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace moxilo {
 
-// `ansi` in UTF-16. Every ANSI text has a UTF-16 form, so this never fails; a
-// byte sequence the code page does not define comes out as the system's
-// replacement character.
-std::wstring wideFromAnsi(std::string_view ansi);
+// `gbk` in UTF-16, converted by code page 936 itself rather than the system's
+// ANSI code page, so a Chinese text reads the same on every system language.
+std::wstring wideFromGbk(std::string_view gbk);
 
-// `wide` in the ANSI code page when it converts there and back unchanged;
-// nothing when the code page cannot hold one of its characters (Korean or an
-// emoji on code page 936), since the nearest ANSI text would name another file.
-std::optional<std::string> ansiFromWide(std::wstring_view wide);
+// How many bytes `wide` takes in the system's ANSI code page; nothing when the
+// code page cannot hold one of its characters (Korean or an emoji on code
+// page 936).
+std::optional<std::size_t> ansiLengthOf(std::wstring_view wide);
 
 }  // namespace moxilo
