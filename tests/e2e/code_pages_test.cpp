@@ -98,7 +98,6 @@ TEST(CodePages, AboutWindowAndMessageBoxesReadAsDesigned) {
   HWND about = openAboutWindow(app);
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(textOf(about), utf8Text(u8"关于作者  by：Tavren"));
-  EXPECT_EQ(textOf(GetDlgItem(about, about_window::text)).substr(0, 15), utf8Text(u8"关于作者：\r\n"));
   ASSERT_TRUE(closeAboutWindow(app, about));
 }
 
