@@ -41,7 +41,7 @@ void reportNotSaved(const std::wstring& path, DWORD error) {
     text += L"\r\n";
     text += reason;
   }
-  MessageBoxW(nullptr, text.c_str(), wideFromGbk(kErrorCaption).c_str(), MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxW(nullptr, text.c_str(), windowsText(kWideErrorCaption), MB_ICONERROR | MB_TASKMODAL);
 }
 
 }  // namespace

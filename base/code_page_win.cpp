@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace moxilo {
 namespace {
 
@@ -9,14 +11,13 @@ constexpr UINT kGbkCodePage = 936;
 
 }  // namespace
 
-std::wstring wideFromGbk(std::string_view gbk) {
-  if (gbk.empty()) return {};
-  const int bytes = static_cast<int>(gbk.size());
-  const int units = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), bytes, nullptr, 0);
-  if (units <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), bytes, wide.data(), units);
-  return wide;
+void wideFromGbk(std::string_view gbk, std::span<wchar_t> out) {
+  if (out.empty()) return;
+  const std::size_t bytes = std::min(gbk.size(), out.size() - 1);
+  const int units = bytes == 0 ? 0
+                               : MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), static_cast<int>(bytes),
+                                                     out.data(), static_cast<int>(out.size() - 1));
+  out[static_cast<std::size_t>(std::max(units, 0))] = L'\0';
 }
 
 std::optional<std::size_t> ansiLengthOf(std::wstring_view wide) {

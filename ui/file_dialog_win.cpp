@@ -41,14 +41,14 @@ bool FileDialog::showOpen() { return show(Kind::Open); }
 bool FileDialog::showSave() { return show(Kind::Save); }
 
 bool FileDialog::show(Kind kind) {
-  const std::wstring filterList = wideFromGbk(buildFilterList(settings_.fileFilter, isGbkLeadByte));  // the design's text is GBK
+  const std::u16string filterList = buildFilterList(settings_.wideFileFilter);
   wchar_t path[kPathBufferSize];
   putInitialName(selectedPath_, path);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner_;
-  dialog.lpstrFilter = filterList.empty() ? nullptr : filterList.c_str();
+  dialog.lpstrFilter = filterList.empty() ? nullptr : windowsText(filterList.c_str());
   // The system counts filter pairs from 1. The choice is not remembered.
   dialog.nFilterIndex = filterList.empty() ? 0 : static_cast<DWORD>(settings_.initialFilter) + 1;
   dialog.lpstrFile = path;

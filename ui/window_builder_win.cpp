@@ -41,7 +41,7 @@ HWND createStandardControl(const ControlDesign& control, const wchar_t* classNam
   if (control.visible) style |= WS_VISIBLE;
   if (!control.enabled) style |= WS_DISABLED;
   if (control.tabOrder != kNoPlace) style |= WS_TABSTOP;
-  return CreateWindowExW(exStyle, className, wideFromGbk(control.text).c_str(), style, control.left, control.top,
+  return CreateWindowExW(exStyle, className, windowsText(control.wideText), style, control.left, control.top,
                          control.width, control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          GetModuleHandleW(nullptr), nullptr);
 }
@@ -107,7 +107,7 @@ HFONT BuiltControls::fontFor(const ControlDesign& design) {
   ScopedFont made(CreateFontW(font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, designFontCharset(),
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               font.quality == FontQuality::Proof ? PROOF_QUALITY : DEFAULT_QUALITY,
-                              DEFAULT_PITCH | FF_DONTCARE, wideFromGbk(font.face).c_str()));
+                              DEFAULT_PITCH | FF_DONTCARE, windowsText(font.wideFace)));
   if (!made) return defaultGuiFont();
   const HFONT handle = made.get();
   fonts_.push_back(std::move(made));
@@ -170,7 +170,7 @@ HWND createDesignedWindow(const WindowSettings& settings, const wchar_t* classNa
   const int left = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - settings.height) / 2;
   HWND window = CreateWindowExW(settings.alwaysOnTop ? WS_EX_TOPMOST : 0, className,
-                                wideFromGbk(settings.title).c_str(), windowStyle(settings), left, top, settings.width, settings.height, owner,
+                                windowsText(settings.wideTitle), windowStyle(settings), left, top, settings.width, settings.height, owner,
                                 nullptr, instance, param);
   if (window == nullptr) return nullptr;
   if (!settings.movable) RemoveMenu(GetSystemMenu(window, FALSE), SC_MOVE, MF_BYCOMMAND);
