@@ -13,6 +13,8 @@ declare -A allowed=(
   [CreateSemaphoreA]="the threads runtime (winpthreads) makes semaphores without a name"
   [FormatMessageA]="the C++ runtime's text of a system error code (std::system_category), never shown"
   [OutputDebugStringA]="the runtimes' debugger output, never shown"
+  [GetModuleHandleA]="the i686 runtime's start-up (crtbegin) looks for the shared libgcc by its ASCII name"
+  [LoadLibraryA]="the i686 runtime's start-up (crtbegin) looks for the shared libgcc by its ASCII name"
 )
 
 status=0
