@@ -15,6 +15,7 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     "MainWindow.OpensCentredWithItsFrameAndTitle"
     "MainWindow.ControlsHaveTheirDesignPlaceTextParentAndOrder"
     "MainWindow.ContactButtonDrawsItsCaptionInItsOwnLargeFont"
+    "MainWindow.AltMnemonicsRunTheirButtonsWhereverTheFocusIs"
     "AboutWindow.OpensCentredModalAndOwnedByTheHiddenOwner"
     "SaveAvatar.WithoutAPictureShowsOnlyTheMessage"
     "DropFile.ANameOutsideTheCodePageOpensAndIsProposed"
