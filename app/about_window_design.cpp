@@ -1,30 +1,29 @@
 // AboutWindow: the author's name and contact details in an editable text.
 #include "app/author.h"
 #include "app/control_ids.h"
-#include "app/literal_join.h"
 #include "app/resource_ids.h"
 #include "app/window_design.h"
 
 namespace moxilo {
 namespace {
 
-constexpr auto kText = joinLiterals(
-    "关于作者：\r\n"
-    "\r\n"
-    "          作者：Tavren\r\n"
-    "\r\n"
-    "          ＱＱ：", kAuthorContactNumber, "\r\n"
-    "  \r\n"
-    "          ＱＱ群：", kAuthorUserGroupNumber, "\r\n"
-    "\r\n"
-    "    全部软件下载地址:", kAuthorDownloadLink, "\r\n");
+#define MOXILO_ABOUT_TEXT                                      \
+  "关于作者：\r\n"                                              \
+  "\r\n"                                                        \
+  "          作者：Tavren\r\n"                                  \
+  "\r\n"                                                        \
+  "          ＱＱ：" MOXILO_AUTHOR_CONTACT_NUMBER "\r\n"          \
+  "  \r\n"                                                      \
+  "          ＱＱ群：" MOXILO_AUTHOR_USER_GROUP_NUMBER "\r\n"     \
+  "\r\n"                                                        \
+  "    全部软件下载地址:" MOXILO_AUTHOR_DOWNLOAD_LINK "\r\n"
 
 constexpr Rgb kWhite{255, 255, 255};
 
 const ControlDesign kControls[] = {
     {.id = about_window::text, .kind = ControlKind::EditBox, .parent = kWindowItself, .zOrder = 1,
      .left = 0, .top = 0, .width = 288, .height = 128, .visible = true, .enabled = true, .tabOrder = 1,
-     .text = kText.data(), .backgroundColor = kWhite, .border = true,
+     MOXILO_CONTROL_TEXT(MOXILO_ABOUT_TEXT), .backgroundColor = kWhite, .border = true,
      .edit = {.multiLine = true, .readOnly = false, .hideSelection = true, .wrap = true,
               .scrollBars = false}},
 };
@@ -36,7 +35,7 @@ constexpr EventBinding kBindings[] = {
 const WindowDesign kDesign{
     .settings =
         {
-            .title = "关于作者  by：Tavren",
+            MOXILO_TITLE("关于作者  by：Tavren"),
             .width = 291,
             .height = 157,
             .controlBox = true,

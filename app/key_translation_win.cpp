@@ -79,11 +79,11 @@ bool preTranslateKey(MSG& message) {
       raiseEvent(*record, action.control, Event::Clicked);
       // The system still sees the key itself (not translated, so no character
       // follows): otherwise releasing Alt would open the system menu.
-      if (original.message == WM_SYSKEYDOWN && IsWindow(original.hwnd)) DispatchMessageA(&original);
+      if (original.message == WM_SYSKEYDOWN && IsWindow(original.hwnd)) DispatchMessageW(&original);
       return true;
     }
     case KeyAction::Kind::Close:
-      SendMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      SendMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       return true;
     case KeyAction::Kind::Paste:
       raiseEvent(*record, kWindowItself, Event::Pasted);

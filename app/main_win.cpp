@@ -9,7 +9,6 @@
 #include "app/window_design.h"
 #include "app/window_frame_win.h"
 #include "base/code_page_win.h"
-#include "base/double_byte_win.h"
 #include "skin/skin_engine_binding_win.h"
 
 namespace moxilo {
@@ -18,22 +17,20 @@ namespace {
 // The designs are compiled in; reading them checks that they hang together.
 bool readWindowDesigns() { return designIsValid(mainWindowDesign()) && designIsValid(aboutWindowDesign()); }
 
-// The running program's full path as ANSI text. A path that does not fit is not
-// cut short, and one that the ANSI code page cannot hold is not approximated:
-// a RunDirectory made from either would name another folder. The path is read
-// whole in UTF-16 and measured in ANSI bytes, because the ANSI call cuts a long
-// path at the buffer's end, which may split a double-byte character, and
-// systems differ in how they report that cut.
-std::string programPath() {
+// The running program's full path, in UTF-16 so that any folder name works. A
+// path beyond the limit is not cut short: a RunDirectory made from it would
+// name another folder. The limit counts the path's bytes in the ANSI code page
+// where that holds it, as on the systems the program first ran on, else its
+// UTF-16 units.
+std::wstring programPath() {
   constexpr DWORD kWidePathCapacity = 32768;  // the system's longest path, in UTF-16 units
   std::wstring wide(kWidePathCapacity, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, wide.data(), kWidePathCapacity);
   if (length == 0 || length >= kWidePathCapacity) fatalRuntimeError(0, "取程序文件路径失败");
   wide.resize(length);
-  const std::optional<std::string> path = ansiFromWide(wide);
-  if (!path) fatalRuntimeError(0, "程序文件路径含有ANSI代码页以外的字符");
-  if (!programPathFits(path->size(), kProgramPathCapacity)) fatalRuntimeError(0, "程序文件路径超过260字节");
-  return *path;
+  const std::size_t measured = ansiLengthOf(wide).value_or(wide.size());
+  if (!programPathFits(measured, kProgramPathCapacity)) fatalRuntimeError(0, "程序文件路径超过260字节");
+  return wide;
 }
 
 int run(HINSTANCE instance) {
@@ -42,8 +39,8 @@ int run(HINSTANCE instance) {
 
   // The engine library is written to and loaded from RunDirectory, and a
   // relative name typed in a file dialog is read there.
-  const std::string runDirectory = runDirectoryOf(programPath(), isAnsiLeadByte);
-  if (!SetCurrentDirectoryA(runDirectory.c_str())) fatalRuntimeError(0, "设置当前目录失败");
+  const std::wstring runDirectory = runDirectoryOf(programPath());
+  if (!SetCurrentDirectoryW(runDirectory.c_str())) fatalRuntimeError(0, "设置当前目录失败");
 
   // It owns the modal windows, so that they get no taskbar button of their own.
   if (createHiddenOwnerWindow(instance) == nullptr) fatalRuntimeError(0, "创建隐藏窗口失败");

@@ -13,7 +13,7 @@ bool OpenWindowRecord::registerClass(HINSTANCE instance) {
 }
 
 OpenWindowRecord* OpenWindowRecord::create(const WindowDesign& design, HWND owner) {
-  if (!registerClass(GetModuleHandleA(nullptr))) return nullptr;
+  if (!registerClass(GetModuleHandleW(nullptr))) return nullptr;
   HWND window = createDesignedWindow(design.settings, kClassName, owner, const_cast<WindowDesign*>(&design));
   OpenWindowRecord* record = from(window);
   if (record == nullptr) return nullptr;
@@ -32,7 +32,7 @@ OpenWindowRecord* OpenWindowRecord::create(const WindowDesign& design, HWND owne
   return record;
 }
 
-OpenWindowRecord::OpenWindowRecord(HWND window, const CREATESTRUCTA& create)
+OpenWindowRecord::OpenWindowRecord(HWND window, const CREATESTRUCTW& create)
     : WindowObject(window), design(*static_cast<const WindowDesign*>(create.lpCreateParams)) {
   windowOpened(*this);
 }

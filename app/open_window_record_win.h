@@ -17,7 +17,7 @@ namespace moxilo {
 
 class OpenWindowRecord : public WindowObject<OpenWindowRecord> {
  public:
-  static constexpr char kClassName[] = "MoxiloWindow";
+  static constexpr wchar_t kClassName[] = L"MoxiloWindow";
 
   // Registers the class of every designed top-level window.
   static bool registerClass(HINSTANCE instance);
@@ -38,7 +38,7 @@ class OpenWindowRecord : public WindowObject<OpenWindowRecord> {
 
  private:
   friend class WindowObject<OpenWindowRecord>;
-  OpenWindowRecord(HWND window, const CREATESTRUCTA& create);
+  OpenWindowRecord(HWND window, const CREATESTRUCTW& create);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onCommand(WPARAM wParam, HWND control);
   LRESULT onControlColour(UINT message, WPARAM wParam, LPARAM lParam);

@@ -16,4 +16,10 @@ std::string runDirectoryOf(std::string_view programPath, LeadByteTest isLeadByte
   return std::string(programPath.substr(0, cut));
 }
 
+std::wstring runDirectoryOf(std::wstring_view programPath) {
+  const std::size_t cut = programPath.rfind(L'\\');
+  if (cut == std::wstring_view::npos) return {};
+  return std::wstring(programPath.substr(0, cut));
+}
+
 }  // namespace moxilo

@@ -21,4 +21,7 @@ constexpr bool programPathFits(std::size_t length, std::size_t capacity) { retur
 // and never a separator. No backslash gives an empty text; "C:\a.exe" gives "C:".
 std::string runDirectoryOf(std::string_view programPath, LeadByteTest isLeadByte);
 
+// The same for a UTF-16 path, in which a backslash is always a separator.
+std::wstring runDirectoryOf(std::wstring_view programPath);
+
 }  // namespace moxilo

@@ -21,7 +21,7 @@ const ControlDesign* WindowDesign::find(int id) const {
 
 bool designIsValid(const WindowDesign& design) {
   const WindowSettings& settings = design.settings;
-  if (settings.title == nullptr || settings.width <= 0 || settings.height <= 0) return false;
+  if (settings.title == nullptr || settings.wideTitle == nullptr || settings.width <= 0 || settings.height <= 0) return false;
   std::set<int> ids;
   std::set<int> tabPlaces;
   std::set<std::pair<int, int>> zPlaces;  // (parent, zOrder)
@@ -34,7 +34,7 @@ bool designIsValid(const WindowDesign& design) {
     const bool hasWindow = control.kind != ControlKind::FileDialog;
     if (hasWindow != (control.zOrder != kNoPlace)) return false;
     if (hasWindow && !zPlaces.insert({control.parent, control.zOrder}).second) return false;
-    if (control.text == nullptr) return false;
+    if (control.text == nullptr || control.wideText == nullptr) return false;
     if (control.width < 0 || control.height < 0) return false;
     // Up the containers to the window, in fewer steps than there are controls.
     int parent = control.parent;

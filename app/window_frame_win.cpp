@@ -13,7 +13,7 @@
 namespace moxilo {
 namespace {
 
-constexpr char kHiddenOwnerClass[] = "MoxiloHiddenOwner";
+constexpr wchar_t kHiddenOwnerClass[] = L"MoxiloHiddenOwner";
 
 // The process state the frame owns for the whole run.
 struct Frame {
@@ -41,20 +41,20 @@ OpenWindowRecord* openWindowOfDesign(const WindowDesign& design) {
 void dispatch(MSG& message) {
   if (preTranslateKey(message)) return;
   TranslateMessage(&message);
-  DispatchMessageA(&message);
+  DispatchMessageW(&message);
 }
 
 void runModalLoop(HWND window) {
   for (;;) {
     if (frame().modalLoopWindow != window) return;
     MSG message;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
       WaitMessage();
       continue;
     }
     // A quit request stays queued so that the main loop ends as well.
     if (message.message == WM_QUIT) return;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) continue;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) continue;
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
@@ -67,7 +67,7 @@ void runModalLoop(HWND window) {
 void disableOthers(OpenWindowRecord& modal) {
   std::vector<HWND> others;
   for (OpenWindowRecord* other : frame().openWindows) {
-    if (other == &modal || (GetWindowLongPtrA(other->window(), GWL_STYLE) & WS_CHILD) != 0) continue;
+    if (other == &modal || (GetWindowLongPtrW(other->window(), GWL_STYLE) & WS_CHILD) != 0) continue;
     others.push_back(other->window());
   }
   modal.beginModal(others);
@@ -92,9 +92,9 @@ bool initialiseOle() {
 
 HWND createHiddenOwnerWindow(HINSTANCE instance) {
   // A window of no behaviour of its own: the default procedure is all it needs.
-  if (!registerWindowClass(instance, kHiddenOwnerClass, DefWindowProcA)) return nullptr;
+  if (!registerWindowClass(instance, kHiddenOwnerClass, DefWindowProcW)) return nullptr;
   frame().hiddenOwner =
-      CreateWindowExA(WS_EX_TOOLWINDOW, kHiddenOwnerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+      CreateWindowExW(WS_EX_TOOLWINDOW, kHiddenOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
                       nullptr);
   return frame().hiddenOwner;
 }
@@ -154,7 +154,7 @@ int runMainLoop() {
   if (frame().openWindows.empty()) return 0;
   MSG message;
   for (;;) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);  // the quit request's value
     if (got == -1) return 0;
     dispatch(message);

@@ -34,7 +34,7 @@ HPALETTE conversionPalette(HDC screen, ScopedPalette& owned) {
 // behind the file and information headers.
 ByteBuffer encodeBitmap(HBITMAP bitmap) {
   BITMAP info{};
-  if (GetObject(bitmap, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return {};
+  if (GetObjectW(bitmap, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return {};
   const auto sizes = bmpFileSizes(info.bmWidth, info.bmHeight);
   if (!sizes) return {};
 

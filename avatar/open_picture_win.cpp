@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "avatar/avatar_area_win.h"
-#include "base/code_page_win.h"
 #include "base/whole_file_win.h"
 #include "picture/picture_limits.h"
 #include "ui/file_dialog_win.h"
@@ -27,16 +26,14 @@ void openPicture(AvatarArea& area) {
   // A cancelled dialog still goes on: the last confirmed path, if any, is read
   // again in its present state, and no path gives an empty picture.
   dialog.showOpen();
-  std::optional<ByteBuffer> bytes = readPictureFile(wideFromAnsi(dialog.selectedPath()));
+  std::optional<ByteBuffer> bytes = readPictureFile(dialog.selectedPath());
   // A file too big to be a picture is refused unread: the box keeps its picture.
   if (bytes) area.pictureBox->setPictureBytes(std::move(*bytes));
 }
 
 void openDroppedFile(AvatarArea& area, const std::wstring& path) {
   if (!area.fileDialog || !area.pictureBox) return;
-  // The dialog works in the ANSI code page: a name it cannot hold leaves the
-  // path it proposes as it was. The file itself is read by its full name.
-  if (std::optional<std::string> ansi = ansiFromWide(path)) area.fileDialog->setSelectedPath(std::move(*ansi));
+  area.fileDialog->setSelectedPath(path);
   std::optional<ByteBuffer> bytes = readPictureFile(path);
   if (bytes) area.pictureBox->setPictureBytes(std::move(*bytes));
 }

@@ -22,7 +22,7 @@ constexpr DWORD kClipboardWaitMs = 250;
 constexpr DWORD kClipboardRetryMs = 10;
 
 // The registered format in which programs put a PNG file's bytes.
-constexpr char kPngFormatName[] = "PNG";
+constexpr wchar_t kPngFormatName[] = L"PNG";
 
 // What the clipboard offers: a picture file's bytes, or a file to read.
 struct ClipboardPicture {
@@ -31,7 +31,7 @@ struct ClipboardPicture {
 };
 
 std::optional<ClipboardPicture> pngOnClipboard() {
-  const UINT png = RegisterClipboardFormatA(kPngFormatName);
+  const UINT png = RegisterClipboardFormatW(kPngFormatName);
   if (png == 0 || !IsClipboardFormatAvailable(png)) return std::nullopt;
   const LockedGlobal block(GetClipboardData(png));
   const ByteSpan bytes = block.bytes();

@@ -14,20 +14,20 @@ namespace moxilo {
 namespace {
 
 // A line on why, for the reasons a user can act on; none for the rest.
-const char* failureReason(DWORD error) {
+const wchar_t* failureReason(DWORD error) {
   switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return "磁盘空间不足。";
+      return L"磁盘空间不足。";
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-      return "没有写入的权限。";
+      return L"没有写入的权限。";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return "文件正被其他程序使用。";
+      return L"文件正被其他程序使用。";
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILE_NOT_FOUND:
-      return "文件夹不存在。";
+      return L"文件夹不存在。";
     default:
       return nullptr;
   }
@@ -35,13 +35,13 @@ const char* failureReason(DWORD error) {
 
 // Owned by no window and task-modal, like the program's other boxes; the
 // existing file, if any, is as it was.
-void reportNotSaved(const std::string& path, DWORD error) {
-  std::string text = "头像没有保存：\r\n" + path;
-  if (const char* reason = failureReason(error)) {
-    text += "\r\n";
+void reportNotSaved(const std::wstring& path, DWORD error) {
+  std::wstring text = L"头像没有保存：\r\n" + path;
+  if (const wchar_t* reason = failureReason(error)) {
+    text += L"\r\n";
     text += reason;
   }
-  MessageBoxA(nullptr, text.c_str(), kErrorCaption, MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxW(nullptr, text.c_str(), windowsText(kWideErrorCaption), MB_ICONERROR | MB_TASKMODAL);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void reportNotSaved(const std::string& path, DWORD error) {
 void saveAvatar(AvatarArea& area) {
   if (!area.fileDialog || !area.pictureBox) return;
   if (!area.pictureBox->hasPicture()) {
-    MessageBoxA(nullptr, "请打开图片", "信息：", MB_ICONINFORMATION | MB_TASKMODAL);
+    MessageBoxW(nullptr, L"请打开图片", L"信息：", MB_ICONINFORMATION | MB_TASKMODAL);
     return;
   }
   FileDialog& dialog = *area.fileDialog;
@@ -64,8 +64,8 @@ void saveAvatar(AvatarArea& area) {
   const ByteBuffer image = captureWindowImage(box);
   // Nothing captured: the chosen file is neither created nor emptied.
   if (image.empty()) return;
-  const std::string path = dialog.selectedPath();
-  if (!writeWholeFile(wideFromAnsi(path), image)) reportNotSaved(path, GetLastError());
+  const std::wstring path = dialog.selectedPath();
+  if (!writeWholeFile(path, image)) reportNotSaved(path, GetLastError());
 }
 
 }  // namespace moxilo

@@ -2,31 +2,35 @@
 
 #include <windows.h>
 
-namespace moxilo {
+#include <algorithm>
 
-std::wstring wideFromAnsi(std::string_view ansi) {
-  if (ansi.empty()) return {};
-  const int bytes = static_cast<int>(ansi.size());
-  const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
-  if (units <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, wide.data(), units);
-  return wide;
+namespace moxilo {
+namespace {
+
+constexpr UINT kGbkCodePage = 936;
+
+}  // namespace
+
+void wideFromGbk(std::string_view gbk, std::span<wchar_t> out) {
+  if (out.empty()) return;
+  const std::size_t bytes = std::min(gbk.size(), out.size() - 1);
+  const int units = bytes == 0 ? 0
+                               : MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), static_cast<int>(bytes),
+                                                     out.data(), static_cast<int>(out.size() - 1));
+  out[static_cast<std::size_t>(std::max(units, 0))] = L'\0';
 }
 
-std::optional<std::string> ansiFromWide(std::wstring_view wide) {
-  if (wide.empty()) return std::string();
+std::optional<std::size_t> ansiLengthOf(std::wstring_view wide) {
+  if (wide.empty()) return 0;
   const int units = static_cast<int>(wide.size());
-  // No best fit: "é" must not quietly become "e" on a code page without it.
-  const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), units, nullptr, 0, nullptr,
-                                        nullptr);
-  if (bytes <= 0) return std::nullopt;
-  std::string ansi(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), units, ansi.data(), bytes, nullptr, nullptr);
-  // The default character stands in for what the code page lacks; the way
-  // back shows it, whatever the code page's default character is.
-  if (wideFromAnsi(ansi) != wide) return std::nullopt;
-  return ansi;
+  // No best fit: "é" must not quietly count as "e" on a code page without it.
+  // A UTF-8 code page holds everything and takes no default-character flag.
+  const bool utf8 = GetACP() == CP_UTF8;
+  BOOL usedDefault = FALSE;
+  const int bytes = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide.data(), units, nullptr, 0,
+                                        nullptr, utf8 ? nullptr : &usedDefault);
+  if (bytes <= 0 || usedDefault) return std::nullopt;
+  return static_cast<std::size_t>(bytes);
 }
 
 }  // namespace moxilo

@@ -1,21 +1,30 @@
 #pragma once
-// Conversions between UTF-16 and the system's ANSI code page, for the places
-// where a name must pass through ANSI text: the open-file dialog's paths and
-// the program's own path, which RunDirectory is made from.
+// The program's texts on their way to the W calls. They are UTF-16, made by the
+// compiler; only the fatal error's text is put together at run time in GBK.
+// The system's ANSI code page only measures the program's path against the
+// start-up limit.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace moxilo {
 
-// `ansi` in UTF-16. Every ANSI text has a UTF-16 form, so this never fails; a
-// byte sequence the code page does not define comes out as the system's
-// replacement character.
-std::wstring wideFromAnsi(std::string_view ansi);
+// A UTF-16 text of the platform-free code as the W calls take it (wchar_t is
+// 16 bits on Windows).
+inline const wchar_t* windowsText(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
-// `wide` in the ANSI code page when it converts there and back unchanged;
-// nothing when the code page cannot hold one of its characters (Korean or an
-// emoji on code page 936), since the nearest ANSI text would name another file.
-std::optional<std::string> ansiFromWide(std::wstring_view wide);
+// `gbk` in UTF-16, converted by code page 936 itself rather than the system's
+// ANSI code page, so that a Chinese text reads the same on every system
+// language. Written into `out` and terminated; no memory is allocated, since
+// the text may say that memory ran out. A GBK text has no more UTF-16 units
+// than bytes: `out` holds the first out.size() - 1 bytes' worth.
+void wideFromGbk(std::string_view gbk, std::span<wchar_t> out);
+
+// How many bytes `wide` takes in the system's ANSI code page; nothing when the
+// code page cannot hold one of its characters (Korean or an emoji on code
+// page 936).
+std::optional<std::size_t> ansiLengthOf(std::wstring_view wide);
 
 }  // namespace moxilo

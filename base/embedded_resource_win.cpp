@@ -5,7 +5,8 @@
 namespace moxilo {
 
 ByteSpan embeddedResource(int id) {
-  HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_RCDATA);
+  constexpr WORD kRcData = 10;  // RT_RCDATA, named here as a wide resource type
+  HRSRC info = FindResourceW(nullptr, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(kRcData));
   if (!info) return {};
   HGLOBAL loaded = LoadResource(nullptr, info);
   if (!loaded) return {};

@@ -17,6 +17,6 @@ void ensureSkinEngineFile();
 
 // The library file the last ensureSkinEngineFile chose: the one next to the
 // program, or the user's copy. Next to the program before the first call.
-std::string deployedSkinEngineFile();
+std::wstring deployedSkinEngineFile();
 
 }  // namespace moxilo

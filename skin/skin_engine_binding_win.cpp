@@ -19,7 +19,7 @@ struct EntryBinding {
 };
 
 struct SkinEngineBindings {
-  std::string runDirectory;
+  std::wstring runDirectory;
   std::array<EntryBinding, 2> entries{{{"SkinH_AttachRes", nullptr}, {"SkinH_SetAero", nullptr}}};
 };
 
@@ -31,10 +31,10 @@ SkinEngineBindings& bindings() {
 // The file that ensureSkinEngineFile chose first (next to the program, or the
 // user's copy), else whatever the system's library search finds under the bare name.
 HMODULE loadSkinEngine() {
-  if (HMODULE module = LoadLibraryA(deployedSkinEngineFile().c_str())) {
+  if (HMODULE module = LoadLibraryW(deployedSkinEngineFile().c_str())) {
     return module;
   }
-  return LoadLibraryA(kSkinEngineFileName);
+  return LoadLibraryW(kSkinEngineWideFileName);
 }
 
 // The entry's address, binding it on its first call; null when it cannot be.
@@ -52,11 +52,11 @@ EntryAddress bind(EntryBinding& entry) {
 
 }  // namespace
 
-void registerSkinEngineEntries(const std::string& runDirectory) {
+void registerSkinEngineEntries(const std::wstring& runDirectory) {
   bindings() = SkinEngineBindings{runDirectory};
 }
 
-const std::string& skinEngineRunDirectory() { return bindings().runDirectory; }
+const std::wstring& skinEngineRunDirectory() { return bindings().runDirectory; }
 
 SkinEngineFailure callSkinEngine(SkinEngineEntry entry, std::initializer_list<std::uintptr_t> args) {
   EntryBinding& binding = bindings().entries[static_cast<std::size_t>(entry)];

@@ -22,10 +22,10 @@ struct [[nodiscard]] SkinEngineFailure {
 
 // Start-up: remembers where the engine library lives and registers its two
 // entries for binding at their first call. Loads nothing.
-void registerSkinEngineEntries(const std::string& runDirectory);
+void registerSkinEngineEntries(const std::wstring& runDirectory);
 
 // The RunDirectory given at registration.
-const std::string& skinEngineRunDirectory();
+const std::wstring& skinEngineRunDirectory();
 
 // Calls the entry with its arguments (at most six), binding it first when this
 // is its first call. A library or entry that cannot be found is not called,

@@ -13,11 +13,23 @@ std::atomic<unsigned> nextThemeId{1};
 constexpr int kFallbackCaptionFontHeight = -12;
 constexpr wchar_t kFallbackCaptionFace[] = L"Tahoma";
 
-// The system's caption font, so that titles keep the metrics the system gives
-// the caption bar; bold for a clearer title on the gradient.
+// On a Chinese system (code page 936) the system's caption font, so that
+// titles keep the metrics the system gives the caption bar. Elsewhere that
+// font has no Chinese and its size follows the system language, so titles, the
+// program's being Chinese, take the caption font of a Chinese system: 宋体 of
+// 9 points (12 px) with the GB2312 character set, and look the same on every
+// system language. Bold for a clearer title on the gradient.
+constexpr UINT kChineseCodePage = 936;
+constexpr int kChineseCaptionFontHeight = -12;
+constexpr wchar_t kChineseCaptionFace[] = L"宋体";
+
 HFONT createCaptionFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
+  if (GetACP() != kChineseCodePage) {
+    return CreateFontW(kChineseCaptionFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0,
+                       CLEARTYPE_QUALITY, 0, kChineseCaptionFace);
+  }
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
     return CreateFontW(kFallbackCaptionFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY,
                        0, kFallbackCaptionFace);

@@ -64,12 +64,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Wine and the tests need the GBK code page through zh_CN.UTF-8.
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN.utf8$'; then
-  as_root sed -i 's/^# *zh_CN.UTF-8 UTF-8/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-  as_root locale-gen >/dev/null
-fi
+# Wine takes the ANSI code page from the locale: the tests run under 936
+# (zh_CN), 950 (zh_TW), 1252 (en_US) and 932 (ja_JP).
+missing_locales=0
+for name in zh_CN zh_TW en_US ja_JP; do
+  locale -a 2>/dev/null | grep -qix "$name.utf8" && continue
+  missing_locales=1
+  as_root sed -i "s/^# *$name.UTF-8 UTF-8/$name.UTF-8 UTF-8/" /etc/locale.gen
+  grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+done
+[ "$missing_locales" = 0 ] || as_root locale-gen >/dev/null
 
 # The shipped program is 32-bit; 32-bit Wine runs it where this kernel runs
 # 32-bit code (not every machine of this kind does). The probe is a five-line

@@ -7,6 +7,15 @@
 #include "base/rgb.h"
 #include "ui/file_dialog_settings.h"
 
+// The design's texts are written once, as literals, and the compiler makes
+// both forms of each: the GBK bytes that the platform-free code reads (the
+// mnemonics) and its tests compare, and the UTF-16 that the windows show
+// through the W calls, the same on every system language. Each macro fills a
+// text and its UTF-16 twin; the literal may be several joined ones.
+#define MOXILO_TEXT_PAIR(literal) literal, u"" literal
+#define MOXILO_TITLE(literal) .title = literal, .wideTitle = u"" literal
+#define MOXILO_CONTROL_TEXT(literal) .text = literal, .wideText = u"" literal
+
 namespace moxilo {
 
 // No colour of its own: the system's button-face colour.
@@ -16,6 +25,7 @@ enum class FontQuality { Default, Proof };
 
 struct FontDesign {
   const char* face;
+  const char16_t* wideFace;
   int height;  // negative: character height in pixels
   int weight;
   FontQuality quality;
@@ -24,6 +34,7 @@ struct FontDesign {
 // Every window opens centred on the screen, with a fixed single border.
 struct WindowSettings {
   const char* title;
+  const char16_t* wideTitle;
   int width;  // outer size, frame and title bar included
   int height;
   bool controlBox;
@@ -71,6 +82,7 @@ struct ControlDesign {
   bool enabled;
   int tabOrder;  // the place in the Tab order, 1 first; kNoPlace for no Tab stop
   const char* text;  // "" for none
+  const char16_t* wideText = u"";
   const FontDesign* font = nullptr;  // null: the system's default GUI font
   std::optional<Rgb> backgroundColor = kDefaultColour;
   std::optional<Rgb> textColor = std::nullopt;  // null: black

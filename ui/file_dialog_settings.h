@@ -6,6 +6,7 @@ namespace moxilo {
 
 struct FileDialogSettings {
   std::string fileFilter;
+  std::u16string wideFileFilter;  // the same in UTF-16
   int initialFilter = 0;
   bool fileMustExist = false;
   bool promptOverwrite = false;

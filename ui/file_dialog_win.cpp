@@ -4,29 +4,23 @@
 
 #include <algorithm>
 
-#include "base/double_byte_win.h"
+#include "base/code_page_win.h"
 #include "ui/file_filter.h"
 
 namespace moxilo {
 namespace {
 
-// The path buffer of the dialog, terminator included.
+// The path buffer of the dialog in UTF-16 units, terminator included.
 constexpr std::size_t kPathBufferSize = MAX_PATH;
 
 // Copies `path` into the buffer, cut so that it fits with its terminator and
-// never in the middle of a double-byte character.
-void putInitialName(const std::string& path, char (&buffer)[kPathBufferSize]) {
-  std::size_t length = 0;
-  while (length < path.size()) {
-    const std::size_t next = length + (isAnsiLeadByte(path[length]) && length + 1 < path.size() ? 2 : 1);
-    if (next > kPathBufferSize - 1) break;
-    length = next;
-  }
+// never between the two halves of a surrogate pair.
+void putInitialName(const std::wstring& path, wchar_t (&buffer)[kPathBufferSize]) {
+  std::size_t length = std::min(path.size(), kPathBufferSize - 1);
+  if (length > 0 && length < path.size() && IS_HIGH_SURROGATE(path[length - 1])) --length;
   path.copy(buffer, length);
-  buffer[length] = '\0';
+  buffer[length] = L'\0';
 }
-
-const char* orNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 }  // namespace
 
@@ -47,14 +41,14 @@ bool FileDialog::showOpen() { return show(Kind::Open); }
 bool FileDialog::showSave() { return show(Kind::Save); }
 
 bool FileDialog::show(Kind kind) {
-  const std::string filterList = buildFilterList(settings_.fileFilter, isAnsiLeadByte);
-  char path[kPathBufferSize];
+  const std::u16string filterList = buildFilterList(settings_.wideFileFilter);
+  wchar_t path[kPathBufferSize];
   putInitialName(selectedPath_, path);
 
-  OPENFILENAMEA dialog{};
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner_;
-  dialog.lpstrFilter = orNull(filterList);
+  dialog.lpstrFilter = filterList.empty() ? nullptr : windowsText(filterList.c_str());
   // The system counts filter pairs from 1. The choice is not remembered.
   dialog.nFilterIndex = filterList.empty() ? 0 : static_cast<DWORD>(settings_.initialFilter) + 1;
   dialog.lpstrFile = path;
@@ -62,7 +56,7 @@ bool FileDialog::show(Kind kind) {
   dialog.Flags = flags();
 
   const BOOL confirmed =
-      kind == Kind::Open ? GetOpenFileNameA(&dialog) : GetSaveFileNameA(&dialog);
+      kind == Kind::Open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
   if (!confirmed) return false;
   selectedPath_ = path;
   return true;

@@ -1,8 +1,8 @@
 #pragma once
 // The file dialog component, such as 通用对话框1 of MainWindow, which Open and
 // Save share so that both see one remembered path. The system dialog exists only while show()
-// runs. Text properties are in the system's ANSI code page; reading one gives a
-// fresh copy and writing one stores a copy.
+// runs. Paths are UTF-16, so any name the file system holds is remembered
+// whole; reading one gives a fresh copy and writing one stores a copy.
 #include <windows.h>
 
 #include <string>
@@ -17,10 +17,10 @@ class FileDialog {
   // `owner` is the window the dialog is modal over.
   FileDialog(HWND owner, const FileDialogSettings& settings);
 
-  std::string selectedPath() const { return selectedPath_; }
+  std::wstring selectedPath() const { return selectedPath_; }
   // A file chosen without the dialog (dropped or pasted) counts as confirmed:
   // the next dialog proposes it.
-  void setSelectedPath(std::string path) { selectedPath_ = std::move(path); }
+  void setSelectedPath(std::wstring path) { selectedPath_ = std::move(path); }
 
   // Show the system's open-file or save-file dialog, modal over the owner,
   // starting at selectedPath. True when the user confirmed a file; only then
@@ -35,7 +35,7 @@ class FileDialog {
 
   HWND owner_;
   FileDialogSettings settings_;
-  std::string selectedPath_;
+  std::wstring selectedPath_;
 };
 
 }  // namespace moxilo

@@ -13,4 +13,7 @@ namespace moxilo {
 // An empty (or all white) filter gives an empty list, meaning none.
 std::string buildFilterList(std::string_view fileFilter, LeadByteTest isLeadByte);
 
+// The same for a UTF-16 filter text, where a bar is always a bar.
+std::u16string buildFilterList(std::u16string_view fileFilter);
+
 }  // namespace moxilo

@@ -21,12 +21,12 @@ struct CreateParams {
 HWND ImageButton::create(HWND parent, int id, const RECT& bounds, bool visible, ByteSpan picture,
                          Pixel transparent) {
   CreateParams params{picture, transparent};
-  return CreateWindowExA(0, kClassName, "", WS_CHILD | (visible ? WS_VISIBLE : 0), bounds.left, bounds.top,
+  return CreateWindowExW(0, kClassName, L"", WS_CHILD | (visible ? WS_VISIBLE : 0), bounds.left, bounds.top,
                          bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), &params);
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), &params);
 }
 
-ImageButton::ImageButton(HWND window, const CREATESTRUCTA& create) : WindowObject(window) {
+ImageButton::ImageButton(HWND window, const CREATESTRUCTW& create) : WindowObject(window) {
   const auto& params = *static_cast<const CreateParams*>(create.lpCreateParams);
   transparent_ = params.transparent;
   FullSizeSink sink;

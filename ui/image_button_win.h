@@ -15,7 +15,7 @@ namespace moxilo {
 
 class ImageButton : public WindowObject<ImageButton> {
  public:
-  static constexpr char kClassName[] = "MoxiloImageButton";
+  static constexpr wchar_t kClassName[] = L"MoxiloImageButton";
 
   // Creates the button as child `id` of `parent`. `picture` is decoded with the
   // still-image rules of BMP files; `transparent` (0x00RRGGBB) is cut out of the
@@ -28,7 +28,7 @@ class ImageButton : public WindowObject<ImageButton> {
 
  private:
   friend class WindowObject<ImageButton>;
-  ImageButton(HWND window, const CREATESTRUCTA& create);
+  ImageButton(HWND window, const CREATESTRUCTW& create);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   ScopedBitmap makeBitmap() const;
   void rebuildShape() const;

@@ -2,19 +2,20 @@
 
 #include <string>
 
+#include "ui/chinese_font_win.h"
+
 namespace moxilo {
 
 void Label::paint(HDC dc) {
   RECT client;
   GetClientRect(window(), &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  const int length = GetWindowTextLengthA(window());
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  GetWindowTextA(window(), text.data(), length + 1);
-  ScopedSelect selectFont(dc, font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window())) + 1, L'\0');
+  const int length = GetWindowTextW(window(), text.data(), static_cast<int>(text.size()));
+  ScopedSelect selectFont(dc, font_ ? font_ : defaultGuiFont());
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkMode(dc, TRANSPARENT);
-  DrawTextA(dc, text.c_str(), length, &client, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOCLIP);
+  DrawTextW(dc, text.c_str(), length, &client, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOCLIP);
 }
 
 LRESULT Label::onSetFont(HFONT font, bool redraw) {

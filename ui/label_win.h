@@ -9,13 +9,13 @@ namespace moxilo {
 
 class Label : public WindowObject<Label> {
  public:
-  static constexpr char kClassName[] = "MoxiloLabel";
+  static constexpr wchar_t kClassName[] = L"MoxiloLabel";
 
   void paint(HDC dc);
 
  private:
   friend class WindowObject<Label>;
-  Label(HWND window, const CREATESTRUCTA&) : WindowObject(window) {}
+  Label(HWND window, const CREATESTRUCTW&) : WindowObject(window) {}
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onSetFont(HFONT font, bool redraw);
   LRESULT onSetText(WPARAM wParam, LPARAM lParam);

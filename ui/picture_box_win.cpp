@@ -5,14 +5,14 @@
 namespace moxilo {
 
 PictureBox* PictureBox::create(HWND parent, int id, const RECT& bounds, bool visible) {
-  HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0),
+  HWND window = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0),
                                 bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleA(nullptr), nullptr);
+                                GetModuleHandleW(nullptr), nullptr);
   return from(window);
 }
 
-PictureBox::PictureBox(HWND window, const CREATESTRUCTA&)
+PictureBox::PictureBox(HWND window, const CREATESTRUCTW&)
     : WindowObject(window),
       background_(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))),
       view_(std::make_unique<PictureView>(window)) {}

@@ -16,7 +16,7 @@ class PictureView;
 
 class PictureBox : public WindowObject<PictureBox> {
  public:
-  static constexpr char kClassName[] = "MoxiloPictureBox";
+  static constexpr wchar_t kClassName[] = L"MoxiloPictureBox";
 
   // Creates the box as child `id` of `parent`; the window owns the object and
   // frees it when it is destroyed. Null when the window cannot be made.
@@ -36,7 +36,7 @@ class PictureBox : public WindowObject<PictureBox> {
 
  private:
   friend class WindowObject<PictureBox>;
-  PictureBox(HWND window, const CREATESTRUCTA&);
+  PictureBox(HWND window, const CREATESTRUCTW&);
   ~PictureBox();
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 

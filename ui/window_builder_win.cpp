@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "base/code_page_win.h"
 #include "base/colour_win.h"
 #include "base/embedded_resource_win.h"
+#include "ui/chinese_font_win.h"
 #include "ui/image_button_win.h"
 #include "ui/label_win.h"
 #include "ui/picture_box_win.h"
@@ -24,8 +26,6 @@ bool registerControlClasses(HINSTANCE instance) {
   return registered;
 }
 
-HFONT defaultGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
-
 DWORD windowStyle(const WindowSettings& settings) {
   // Fixed single border: a caption and a thin frame that cannot be dragged.
   DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
@@ -35,15 +35,15 @@ DWORD windowStyle(const WindowSettings& settings) {
   return style;
 }
 
-HWND createStandardControl(const ControlDesign& control, const char* className, DWORD style, DWORD exStyle,
+HWND createStandardControl(const ControlDesign& control, const wchar_t* className, DWORD style, DWORD exStyle,
                            HWND parent, int id) {
   style |= WS_CHILD;
   if (control.visible) style |= WS_VISIBLE;
   if (!control.enabled) style |= WS_DISABLED;
   if (control.tabOrder != kNoPlace) style |= WS_TABSTOP;
-  return CreateWindowExA(exStyle, className, control.text, style, control.left, control.top, control.width,
-                         control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExW(exStyle, className, windowsText(control.wideText), style, control.left, control.top,
+                         control.width, control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 DWORD editStyle(const EditSettings& edit) {
@@ -104,10 +104,10 @@ HBRUSH BuiltControls::colour(HWND control, HDC dc) const {
 HFONT BuiltControls::fontFor(const ControlDesign& design) {
   if (design.font == nullptr) return defaultGuiFont();
   const FontDesign& font = *design.font;
-  ScopedFont made(CreateFontA(font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  ScopedFont made(CreateFontW(font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, designFontCharset(),
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               font.quality == FontQuality::Proof ? PROOF_QUALITY : DEFAULT_QUALITY,
-                              DEFAULT_PITCH | FF_DONTCARE, font.face));
+                              DEFAULT_PITCH | FF_DONTCARE, windowsText(font.wideFace)));
   if (!made) return defaultGuiFont();
   const HFONT handle = made.get();
   fonts_.push_back(std::move(made));
@@ -129,14 +129,14 @@ bool BuiltControls::create(HWND window, std::size_t index) {
       break;
     case ControlKind::Button:
       // Captions centred both ways; line breaks in the text are honoured.
-      control.window = createStandardControl(design, "BUTTON",
+      control.window = createStandardControl(design, L"BUTTON",
                                              BS_PUSHBUTTON | BS_MULTILINE | BS_CENTER | BS_VCENTER, 0, parent, id);
       break;
     case ControlKind::GroupBox:
-      control.window = createStandardControl(design, "BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, 0, parent, id);
+      control.window = createStandardControl(design, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, 0, parent, id);
       break;
     case ControlKind::EditBox:
-      control.window = createStandardControl(design, "EDIT", editStyle(design.edit),
+      control.window = createStandardControl(design, L"EDIT", editStyle(design.edit),
                                              design.border ? WS_EX_CLIENTEDGE : 0, parent, id);
       break;
     case ControlKind::PictureBox:
@@ -153,24 +153,24 @@ bool BuiltControls::create(HWND window, std::size_t index) {
   }
   if (control.window == nullptr) return false;
   if (takesFont(design.kind)) {
-    SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(design)), FALSE);
+    SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(design)), FALSE);
   }
   if (design.backgroundColor) control.background.reset(CreateSolidBrush(colourRefOf(*design.backgroundColor)));
   if (design.kind == ControlKind::EditBox) {
-    SendMessageA(control.window, EM_SETLIMITTEXT, 0, 0);  // the system's maximum
-    SendMessageA(control.window, EM_SETSEL, 0, 0);
-    SendMessageA(control.window, EM_SCROLLCARET, 0, 0);
+    SendMessageW(control.window, EM_SETLIMITTEXT, 0, 0);  // the system's maximum
+    SendMessageW(control.window, EM_SETSEL, 0, 0);
+    SendMessageW(control.window, EM_SCROLLCARET, 0, 0);
   }
   return true;
 }
 
-HWND createDesignedWindow(const WindowSettings& settings, const char* className, HWND owner, void* param) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
+HWND createDesignedWindow(const WindowSettings& settings, const wchar_t* className, HWND owner, void* param) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
   // Centred on the whole primary screen, worked out at each creation.
   const int left = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - settings.height) / 2;
-  HWND window = CreateWindowExA(settings.alwaysOnTop ? WS_EX_TOPMOST : 0, className, settings.title,
-                                windowStyle(settings), left, top, settings.width, settings.height, owner,
+  HWND window = CreateWindowExW(settings.alwaysOnTop ? WS_EX_TOPMOST : 0, className,
+                                windowsText(settings.wideTitle), windowStyle(settings), left, top, settings.width, settings.height, owner,
                                 nullptr, instance, param);
   if (window == nullptr) return nullptr;
   if (!settings.movable) RemoveMenu(GetSystemMenu(window, FALSE), SC_MOVE, MF_BYCOMMAND);
@@ -182,16 +182,16 @@ HWND createDesignedWindow(const WindowSettings& settings, const char* className,
   // Shared icons: the system keeps them, so nothing is destroyed.
   const auto loadIcon = [instance, &settings](int size) {
     return reinterpret_cast<LPARAM>(
-        LoadImageA(instance, MAKEINTRESOURCEA(settings.icon), IMAGE_ICON, size, size, LR_SHARED));
+        LoadImageW(instance, MAKEINTRESOURCEW(settings.icon), IMAGE_ICON, size, size, LR_SHARED));
   };
-  SendMessageA(window, WM_SETICON, ICON_BIG, loadIcon(kBigIconSize));
-  SendMessageA(window, WM_SETICON, ICON_SMALL, loadIcon(kSmallIconSize));
-  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), FALSE);
+  SendMessageW(window, WM_SETICON, ICON_BIG, loadIcon(kBigIconSize));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, loadIcon(kSmallIconSize));
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), FALSE);
   return window;
 }
 
 bool buildControls(HWND window, std::span<const ControlDesign> designs, BuiltControls& built) {
-  if (!registerControlClasses(GetModuleHandleA(nullptr))) return false;
+  if (!registerControlClasses(GetModuleHandleW(nullptr))) return false;
   built.designs_ = designs;
   built.controls_.clear();
   built.controls_.resize(designs.size());

@@ -48,7 +48,7 @@ class BuiltControls {
 // with the settings: centred on the primary screen, exactly its outer size,
 // with its icon and the default GUI font; `param` reaches WM_NCCREATE. Null
 // when the window cannot be made.
-HWND createDesignedWindow(const WindowSettings& settings, const char* className, HWND owner, void* param);
+HWND createDesignedWindow(const WindowSettings& settings, const wchar_t* className, HWND owner, void* param);
 
 // Creates the controls of `designs` in `window`, containers first, and stacks
 // the controls of each container by their zOrder. False when one cannot be

@@ -9,16 +9,17 @@
 //
 //   class Label : public WindowObject<Label> {
 //    public:
-//     static constexpr char kClassName[] = "...";
+//     static constexpr wchar_t kClassName[] = L"...";
 //     void paint(HDC dc);  // only for a window that paints itself
 //    private:
 //     friend class WindowObject<Label>;
-//     Label(HWND window, const CREATESTRUCTA& create);
+//     Label(HWND window, const CREATESTRUCTW& create);
 //     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 //   };
 #include <windows.h>
 
-#include <cstring>
+#include <cwchar>
+#include <iterator>
 
 #include "base/scoped_gdi_win.h"
 #include "base/window_class_win.h"
@@ -38,9 +39,9 @@ class WindowObject {
 
   // The object of a window of this class; null for any other window.
   static Object* from(HWND window) {
-    char name[64] = {};
-    if (window == nullptr || GetClassNameA(window, name, sizeof name) == 0 ||
-        std::strcmp(name, Object::kClassName) != 0) {
+    wchar_t name[64] = {};
+    if (window == nullptr || GetClassNameW(window, name, static_cast<int>(std::size(name))) == 0 ||
+        std::wcscmp(name, Object::kClassName) != 0) {
       return nullptr;
     }
     return bound(window);
@@ -53,7 +54,7 @@ class WindowObject {
   ~WindowObject() = default;
 
   LRESULT defaultHandling(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefWindowProcW(window_, message, wParam, lParam);
   }
 
  private:
@@ -76,21 +77,21 @@ class WindowObject {
     return 0;
   }
 
-  static Object* bound(HWND window) { return reinterpret_cast<Object*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+  static Object* bound(HWND window) { return reinterpret_cast<Object*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-      auto* made = new Object(window, *reinterpret_cast<const CREATESTRUCTA*>(lParam));
-      SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+      auto* made = new Object(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
     }
     Object* object = bound(window);
-    if (object == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    if (object == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     if constexpr (kPaints) {
       if (isPaintMessage(message)) return onPaintMessage(*object, message, wParam);
     }
     const LRESULT result = object->handle(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       delete object;
     }
     return result;

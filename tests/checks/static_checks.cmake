@@ -23,3 +23,15 @@ if(NOT WIN32 AND NOT MOXILO_SANITIZE)
   add_test(NAME static.checked_reads
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/checked_reads_check.py ${PROJECT_SOURCE_DIR})
 endif()
+
+# Texts and paths go to Windows in UTF-16: the program and the engine import
+# no ANSI call but the few that the runtimes make without a text of ours.
+if(WIN32)
+  if(MOXILO_ARCH STREQUAL "i686")
+    set(mingw_objdump i686-w64-mingw32-objdump)
+  else()
+    set(mingw_objdump x86_64-w64-mingw32-objdump)
+  endif()
+  add_test(NAME static.no_ansi_imports COMMAND ${PROJECT_SOURCE_DIR}/tools/ci/check_no_ansi_imports.sh
+    ${mingw_objdump} $<TARGET_FILE:moxilo> $<TARGET_FILE:SkinH_EL>)
+endif()

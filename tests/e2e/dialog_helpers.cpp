@@ -47,6 +47,12 @@ fs::path placeFixture(const Moxilo& app, const std::string& name, const std::str
   return to;
 }
 
+fs::path makeUnicodeFolder(const Moxilo& app) {
+  const fs::path folder = app.folder() / wide(kUnicodeFolder);
+  fs::create_directories(folder);
+  return folder;
+}
+
 HWND waitForFileDialog(const Moxilo& app) { return app.waitForWindow(app.mainWindow(), L"#32770"); }
 
 HWND showOpenDialog(const Moxilo& app) {

@@ -59,6 +59,14 @@ std::string notSavedText(const fs::path& file, const std::string& reason);
 // UTF-8 text from a u8 literal; plain literals are compiled to GBK.
 inline std::string utf8Text(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
+// Names that no ANSI code page holds whole: Chinese, accented Latin, Hangul
+// and an emoji, for a folder, a picture in it and an avatar saved beside it.
+inline const std::string kUnicodeFolder = utf8Text(u8"图片 José 한글 😀");
+inline const std::string kUnicodePicture = utf8Text(u8"照片 café 사진 😀.bmp");
+inline const std::string kUnicodeAvatar = utf8Text(u8"头像 아바타 🙂.bmp");
+// Makes kUnicodeFolder in the program's folder; gives its path.
+fs::path makeUnicodeFolder(const Moxilo& app);
+
 // Pixels (0x00RRGGBB) of a width x height area, rows top-down.
 struct Pixels {
   int width = 0, height = 0;

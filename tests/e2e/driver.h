@@ -108,6 +108,8 @@ std::wstring wide(const std::string& utf8Text);
 std::string gbk(const std::string& utf8Text);
 std::string textOf(HWND window);      // the window text as UTF-8
 std::string ansiTextOf(HWND window);  // the window text in the ANSI code page (GBK bytes)
+// The ANSI code page of a Chinese system, GBK; the tests also run under others.
+inline constexpr UINT kChineseCodePage = 936;
 std::wstring classOf(HWND window);
 RECT windowRect(HWND window);  // on the screen
 RECT rectInParent(HWND window);  // in the parent's client coordinates

@@ -202,15 +202,18 @@ TEST(DropFile, AnAnimatedGifPlays) {
   EXPECT_TRUE(app.running());
 }
 
-TEST(DropFile, ANameTheCodePageCannotHoldOpensButIsNotProposed) {
+TEST(DropFile, ANameOutsideTheCodePageOpensAndIsProposed) {
   Moxilo app;
   openThrough(app, placeFixture(app, "one-pixel.bmp", "before.bmp"));
   ASSERT_TRUE(waitForColour(app, kOnePixel));
-  const fs::path korean = placeFixture(app, "quadrants.bmp", utf8Text(u8"한국어 사진 🙂.bmp"));
-  EXPECT_EQ(dropOnBox(app, {korean}), static_cast<DWORD>(DROPEFFECT_COPY));
+  makeUnicodeFolder(app);
+  const fs::path dropped = placeFixture(app, "quadrants.bmp", kUnicodeFolder + "\\" + kUnicodePicture);
+  EXPECT_EQ(dropOnBox(app, {dropped}), static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_TRUE(waitForQuadrants(app));
-  // The dialog still proposes the last file it could name, and reads it.
-  EXPECT_EQ(proposedThenCancelled(app), "before.bmp");
+  // The dialog holds UTF-16 names: it proposes the dropped file whole, and
+  // Open then Cancel reads that file again.
+  writeFile(dropped, readFile(openSaveFixture("one-pixel.bmp")));
+  EXPECT_EQ(proposedThenCancelled(app), kUnicodePicture);
   EXPECT_TRUE(waitForColour(app, kOnePixel));
   EXPECT_TRUE(app.running());
 }
@@ -361,6 +364,18 @@ TEST(PastePicture, CopiedFilesOpenTheFirstAsADrop) {
   EXPECT_TRUE(waitForQuadrants(app, 12));
   EXPECT_EQ(proposedThenCancelled(app), "copied.jpg");
   EXPECT_TRUE(waitForQuadrants(app, 12));
+}
+
+TEST(PastePicture, ACopiedFileOfANameOutsideTheCodePageOpensAndIsProposed) {
+  Moxilo app;
+  makeUnicodeFolder(app);
+  const fs::path copied = placeFixture(app, "quadrants.bmp", kUnicodeFolder + "\\" + kUnicodePicture);
+  fillClipboard({{CF_HDROP, fileList({copied})}});
+  pasteKeys(app);
+  EXPECT_TRUE(waitForQuadrants(app));
+  writeFile(copied, readFile(openSaveFixture("one-pixel.bmp")));
+  EXPECT_EQ(proposedThenCancelled(app), kUnicodePicture);
+  EXPECT_TRUE(waitForColour(app, kOnePixel)) << "Cancel read the pasted file again";
 }
 
 TEST(PastePicture, TextOnlyChangesNothing) {

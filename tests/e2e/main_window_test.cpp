@@ -43,8 +43,11 @@ TEST(MainWindow, OpensCentredWithItsFrameAndTitle) {
 
   const std::string title = fromU8(u8"Moxilo     by：Tavren QQ:") + moxilo::kAuthorContactNumber;
   EXPECT_EQ(textOf(main), title);
-  EXPECT_EQ(ansiTextOf(main), gbk(title));
-  EXPECT_EQ(ansiTextOf(main), "Moxilo     by\xA3\xBATavren QQ:" + std::string(moxilo::kAuthorContactNumber));
+  // The ANSI text is the title's GBK bytes on a Chinese system.
+  if (GetACP() == kChineseCodePage) {
+    EXPECT_EQ(ansiTextOf(main), gbk(title));
+    EXPECT_EQ(ansiTextOf(main), "Moxilo     by\xA3\xBATavren QQ:" + std::string(moxilo::kAuthorContactNumber));
+  }
 
 }
 
@@ -91,7 +94,9 @@ TEST(MainWindow, ControlsHaveTheirDesignPlaceTextParentAndOrder) {
   }
   EXPECT_EQ(app.control(9), nullptr) << "the file dialog component has no window";
   EXPECT_NE(GetWindowLongPtrW(app.control(main_window::downloadLabel), GWL_STYLE) & WS_BORDER, 0);
-  EXPECT_EQ(ansiTextOf(app.control(main_window::avatarArea)), gbk(fromU8(u8"头像区")));
+  if (GetACP() == kChineseCodePage) {
+    EXPECT_EQ(ansiTextOf(app.control(main_window::avatarArea)), gbk(fromU8(u8"头像区")));
+  }
 
   // Earlier in design order lies above later among siblings.
   std::vector<int> order;

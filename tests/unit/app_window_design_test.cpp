@@ -1,6 +1,7 @@
 #include "app/window_design.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <set>
 #include <string>
@@ -10,6 +11,38 @@
 
 namespace moxilo {
 namespace {
+
+// GBK text in UTF-16, by the C library's own conversion tables.
+std::u16string utf16FromGbk(const std::string& gbk) {
+  const iconv_t convert = iconv_open("UTF-16LE", "GBK");
+  if (convert == reinterpret_cast<iconv_t>(-1)) return u"(no GBK conversion)";
+  std::string in = gbk;
+  std::u16string out(in.size() + 1, u'\0');
+  char* from = in.data();
+  char* to = reinterpret_cast<char*>(out.data());
+  std::size_t left = in.size(), room = out.size() * sizeof(char16_t);
+  const std::size_t done = iconv(convert, &from, &left, &to, &room);
+  iconv_close(convert);
+  if (done == static_cast<std::size_t>(-1)) return u"(not GBK)";
+  out.resize((reinterpret_cast<char16_t*>(to) - out.data()));
+  return out;
+}
+
+// Each text's UTF-16 twin, which the windows show, is its GBK text.
+TEST(WindowDesigns, Utf16TextsAreTheGbkTexts) {
+  for (const WindowDesign* design : {&mainWindowDesign(), &aboutWindowDesign()}) {
+    EXPECT_TRUE(utf16FromGbk(design->settings.title) == design->settings.wideTitle) << design->settings.title;
+    for (const ControlDesign& control : design->controls) {
+      EXPECT_TRUE(utf16FromGbk(control.text) == control.wideText) << "control " << control.id;
+      if (control.font != nullptr) {
+        EXPECT_TRUE(utf16FromGbk(control.font->face) == control.font->wideFace);
+      }
+      if (control.fileDialog != nullptr) {
+        EXPECT_TRUE(utf16FromGbk(control.fileDialog->fileFilter) == control.fileDialog->wideFileFilter);
+      }
+    }
+  }
+}
 
 TEST(WindowDesigns, BothDesignsAreValid) {
   EXPECT_TRUE(designIsValid(mainWindowDesign()));

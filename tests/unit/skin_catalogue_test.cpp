@@ -50,6 +50,16 @@ TEST(SkinEngineLocation, PathIsRunDirectoryPlusBackslashAndName) {
   }
 }
 
+// The wide paths that the Windows side uses are the narrow ones, character for character.
+TEST(SkinEngineLocation, WidePathsAreTheNarrowOnes) {
+  EXPECT_EQ(skinEngineFilePath(std::wstring_view(L"D:\\\u56FE\u7247 \U0001F600")),
+            L"D:\\\u56FE\u7247 \U0001F600\\SkinH_EL.dll");
+  EXPECT_EQ(skinEngineFilePath(std::wstring_view(L"C:")), L"C:\\SkinH_EL.dll");
+  const ByteBuffer image = {'M', 'Z', 0x90, 0x00, 0x03};
+  const std::string narrow = perUserSkinEngineFolder("X:", image);
+  EXPECT_EQ(perUserSkinEngineFolder(std::wstring_view(L"X:"), image), std::wstring(narrow.begin(), narrow.end()));
+}
+
 // The user's folder for an engine: one per image, the same for the same bytes.
 TEST(SkinEngineLocation, UserFolderIsNamedByAHashOfTheImage) {
   const ByteBuffer image = {'M', 'Z', 0x90, 0x00, 0x03};

@@ -5,7 +5,8 @@
 
 The manifest (resource type RT_MANIFEST, id 1) must run the program as the
 invoking user (asInvoker, no UI access), declare Windows Vista, 7, 8, 8.1 and
-10/11 as supported, declare no DPI awareness and depend on no Common Controls 6.
+10/11 as supported, declare no DPI awareness, depend on no Common Controls 6
+and set no code page (activeCodePage): texts go through the W calls.
 """
 import struct
 import sys
@@ -104,6 +105,8 @@ def problems(manifest):
     for element in root.iter():
         if local(element.tag) in ("dpiAware", "dpiAwareness"):
             found.append(f"declares DPI awareness ({local(element.tag)})")
+        if local(element.tag) == "activeCodePage":
+            found.append("sets the ANSI code page (activeCodePage)")
         if local(element.tag) == "assemblyIdentity" and element.get("name") == "Microsoft.Windows.Common-Controls":
             found.append("depends on Common Controls 6")
     return found

@@ -4,7 +4,10 @@
 # STATE_DIR holds the 64-bit prefix (made once, guarded by a lock) and the
 # display's logs. Uses $DISPLAY when MOXILO_DISPLAY=keep, else starts its own Xvfb
 # on a free display. The prefix has a 1024x768 virtual desktop, so windows get
-# frames and the screen is 1024x768; LC_ALL=zh_CN.UTF-8 gives code page 936.
+# frames and the screen is 1024x768; LC_ALL=zh_CN.UTF-8 gives code page 936,
+# or MOXILO_LC_ALL another (zh_TW.UTF-8 950, en_US.UTF-8 1252, ja_JP.UTF-8 932):
+# Wine takes the ANSI code page from the locale. A prefix keeps what it set up
+# for the code page it last ran under, so each code page has a STATE_DIR of its own.
 # Everything it started is stopped, also on failure; the exit status is the program's (Wine keeps it non-zero).
 # A 32-bit PROGRAM needs 32-bit Wine; where this machine cannot run it, the
 # script says why and exits with 77, which ctest reports as a skip.
@@ -55,7 +58,7 @@ if [ "$program_kind" = PE32 ] && [ "$wine32" != present ]; then
 fi
 export WINEPREFIX="$state/prefix" WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
-export LC_ALL=zh_CN.UTF-8
+export LC_ALL=${MOXILO_LC_ALL:-zh_CN.UTF-8}
 mkdir -p "$state"
 
 (
