@@ -72,6 +72,7 @@ constexpr EventBinding kBindings[] = {
     {main_window::contact, Event::Clicked, Command::OpenAboutModally},
     {kWindowItself, Event::Dropped, Command::OpenDroppedFile},
     {kWindowItself, Event::Pasted, Command::PastePicture},
+    {kWindowItself, Event::Copied, Command::CopyAvatar},
 };
 
 const WindowDesign kDesign{
