@@ -16,9 +16,16 @@
 #include <vector>
 
 #include "dialog_helpers.h"
+
+// After windows.h, which dialog_helpers.h brings in.
+#include <commctrl.h>
+
 #include "gif_writer.h"
+#include "picture/framing/frame_view.h"
+#include "picture/framing/region_decode.h"
 #include "picture/full_size_sink.h"
 #include "picture/png/png_decoder.h"
+#include "ui/picture_box_win.h"
 
 namespace e2e {
 namespace {
@@ -148,6 +155,40 @@ bool sameBox(const Pixels& a, const Pixels& b) { return a.width == b.width && a.
   return ::testing::AssertionFailure() << "the box differs from the pixels wanted";
 }
 
+// The full-detail view that the worker must end with, decoded here from the
+// same file for the rectangle the same gestures give.
+moxilo::StillImage fullDetailView(const fs::path& file, const DiscPicture& disc,
+                                  const std::function<void(moxilo::FrameView&)>& gestures) {
+  moxilo::FrameView view(moxilo::Size{disc.width(), disc.height()});
+  gestures(view);
+  const std::string bytes = readFile(file);
+  moxilo::StillImage image;
+  moxilo::decodeView(moxilo::ByteBuffer(bytes.begin(), bytes.end()), view.visible(), image);
+  return image;
+}
+
+// Waits until the box shows `want` everywhere but under the Badge.
+::testing::AssertionResult showsAroundBadge(const Moxilo& app, const moxilo::StillImage& want) {
+  const RECT badge = badgeInBox(app);
+  int differing = 0;
+  Pixels last;
+  const bool same = waitForBox(app, [&](const Pixels& box) {
+    if (box.width != want.size.width || box.height != want.size.height) return false;
+    differing = 0;
+    for (int y = 0; y < box.height; ++y) {
+      for (int x = 0; x < box.width; ++x) {
+        const bool underBadge = x >= badge.left && x < badge.right && y >= badge.top && y < badge.bottom;
+        if (!underBadge && box.at(x, y) != (want.pixels[static_cast<size_t>(y) * box.width + x] & 0xFFFFFF)) {
+          ++differing;
+        }
+      }
+    }
+    return differing == 0;
+  }, last);
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " pixels differ from the full-detail view";
+}
+
 POINT onScreen(const Moxilo& app, double x, double y) {
   const RECT box = windowRect(app.control(main_window::pictureBox));
   return POINT{box.left + static_cast<LONG>(x), box.top + static_cast<LONG>(y)};
@@ -200,6 +241,9 @@ TEST(Framing, OneWheelNotchOverTheCentreShowsARoundDiscOfTheScalesSize) {
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kBigDisc, stretched));
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
   EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.notch(), kBigDisc)));
+  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(app.folder() / L"disc.bmp", kBigDisc, [](moxilo::FrameView& view) {
+    view.wheel(WHEEL_DELTA, moxilo::PointF{kBoxWidth / 2, kBoxHeight / 2});
+  }))) << "the worker's full-detail view replaces the quick one";
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, -WHEEL_DELTA);
   EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.cover(), kBigDisc))) << "back out to cover, still framed";
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, -WHEEL_DELTA);
@@ -390,29 +434,66 @@ TEST(Framing, SaveAndCopyHoldTheFramedBoxAsShown) {
   EXPECT_TRUE(showsExactly(app, shown)) << "pasting the copy back shows the same pixels";
 }
 
-TEST(Framing, TheBoxShowsTheMoveCursorAndATipWithAPicture) {
-  Moxilo app;
-  parkPointer(app);
+// The box's own code in the driver: over the picture the cursor is the
+// four-way arrow, and the tip says what the gestures do; neither without a
+// picture. (Another process's cursor cannot be read under Wine: the handles
+// differ between processes.)
+TEST(Framing, TheBoxShowsTheMoveCursorAndItsTipOnlyWithAPicture) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  ASSERT_TRUE(moxilo::PictureBox::registerClass(instance, moxilo::PictureBox::kClassStyle));
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, instance, nullptr);
+  ASSERT_NE(parent, nullptr);
+  moxilo::PictureBox* box = moxilo::PictureBox::create(parent, main_window::pictureBox, RECT{8, 14, 144, 144}, true);
+  ASSERT_NE(box, nullptr);
+  HWND tip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM found) {
+    if (classOf(window) != L"tooltips_class32") return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }, reinterpret_cast<LPARAM>(&tip));
+  ASSERT_NE(tip, nullptr) << "the box makes its tip";
+  EXPECT_EQ(GetWindow(tip, GW_OWNER), parent);
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  wchar_t text[80] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = box->window();
+  tool.uId = reinterpret_cast<UINT_PTR>(box->window());
+  tool.lpszText = text;
+  SendMessageW(tip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(utf8(text), utf8Text(u8"滚轮缩放，拖动移动，双击还原"));
+
   const HCURSOR move = LoadCursorW(nullptr, IDC_SIZEALL);
-  auto cursorNow = [] {
-    CURSORINFO info{};
-    info.cbSize = sizeof info;
-    GetCursorInfo(&info);
-    return info.hCursor;
+  auto cursorOverBox = [&] {
+    SetCursor(nullptr);
+    SendMessageW(box->window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(box->window()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
   };
-  moveMouse(onScreen(app, 30, 30));
-  app.waitIdle();
-  EXPECT_NE(cursorNow(), move) << "no picture, nothing to move";
-  parkPointer(app);
+  EXPECT_NE(cursorOverBox(), move) << "no picture, nothing to move";
+  const std::string picture = readFile(openSaveFixture("photo.jpg"));
+  box->setPictureBytes(moxilo::ByteBuffer(picture.begin(), picture.end()));
+  EXPECT_EQ(cursorOverBox(), move);
+  SetCursor(nullptr);
+  SendMessageW(box->window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(parent), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), move) << "over another window (the Badge) the box leaves the cursor alone";
+  DestroyWindow(parent);
+}
+
+// A click makes the window active, as a user's hand would, and the tip shows
+// where the pointer rests over the picture.
+TEST(Framing, RestingOverThePictureShowsWhatTheGesturesDo) {
+  Moxilo app;
   Pixels stretched;
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kSmallDisc, stretched));
+  pointerInput(onScreen(app, 40, 20), MOUSEEVENTF_LEFTDOWN);
+  pointerInput(onScreen(app, 40, 20), MOUSEEVENTF_LEFTUP);
   moveMouse(onScreen(app, 30, 30));
   moveMouse(onScreen(app, 31, 30));
-  EXPECT_TRUE(waitUntil([&] { return cursorNow() == move; }));
   const HWND tip = app.waitForWindow(app.mainWindow(), L"tooltips_class32");
-  ASSERT_NE(tip, nullptr) << "a tip shows over the box";
+  ASSERT_NE(tip, nullptr);
   EXPECT_EQ(textOf(tip), utf8Text(u8"滚轮缩放，拖动移动，双击还原"));
   parkPointer(app);
+  EXPECT_TRUE(showsExactly(app, stretched)) << "a click alone frames nothing";
 }
 
 }  // namespace
