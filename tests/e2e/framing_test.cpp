@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -296,7 +297,7 @@ TEST(Framing, KeysZoomAndPanWhilePlainKeysDoNothing) {
   const struct {
     const char* name;
     UINT key;
-    std::vector<UINT> modifiers;
+    std::initializer_list<UINT> modifiers;
     std::optional<DiscShape> want;  // none: stretched
   } cases[] = {
       {"Left alone", VK_LEFT, {}, std::nullopt},
@@ -320,12 +321,7 @@ TEST(Framing, KeysZoomAndPanWhilePlainKeysDoNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<UINT> modifiers = c.modifiers;
-    switch (modifiers.size()) {
-      case 0: sendKey(app.mainWindow(), c.key); break;
-      case 1: sendKey(app.mainWindow(), c.key, {modifiers[0]}); break;
-      default: sendKey(app.mainWindow(), c.key, {modifiers[0], modifiers[1]}); break;
-    }
+    sendKey(app.mainWindow(), c.key, c.modifiers);
     app.waitIdle();
     if (c.want) {
       EXPECT_TRUE(showsDisc(app, *c.want));
