@@ -332,6 +332,34 @@ TEST(Framing, KeysZoomAndPanWhilePlainKeysDoNothing) {
   }
 }
 
+// The Badge's nudges leave the framing alone; a picture read anew, even the
+// same file again after Open and Cancel, starts stretched.
+TEST(Framing, NudgesKeepItAndANewPictureStartsStretched) {
+  Moxilo app;
+  Pixels stretched;
+  ASSERT_NO_FATAL_FAILURE(openDisc(app, kBigDisc, stretched));
+  const struct {
+    const char* name;
+    std::function<void()> read;
+  } cases[] = {
+      {"Open then Cancel", [&] { cancel(app, showOpenDialog(app)); }},
+      {"Open of the same file", [&] { openThrough(app, app.folder() / L"disc.bmp"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
+    ASSERT_TRUE(showsDisc(app, framedDisc(kBigDisc.notch(), kBigDisc)));
+    const RECT badge = badgeInBox(app);
+    click(app.control(main_window::nudgeLeft));
+    ASSERT_TRUE(waitUntil([&] { return badgeInBox(app).left == badge.left - 1; })) << "the Badge moves";
+    EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.notch(), kBigDisc))) << "the picture stays framed";
+    click(app.control(main_window::nudgeRight));
+    ASSERT_TRUE(waitUntil([&] { return badgeInBox(app).left == badge.left; }));
+    c.read();
+    EXPECT_TRUE(showsExactly(app, stretched));
+  }
+}
+
 // A GIF whose left part changes colour each frame (red, green) and whose
 // right part stays blue: framed one notch in, every frame shows the boundary
 // where that scale puts it, not where stretching does.
@@ -430,6 +458,13 @@ TEST(Framing, SaveAndCopyHoldTheFramedBoxAsShown) {
   EXPECT_TRUE(showsExactly(app, shown)) << "pasting the copy back shows the same pixels";
 }
 
+// A tip window of this thread, into the HWND that `found` points to.
+BOOL CALLBACK findTip(HWND window, LPARAM found) {
+  if (classOf(window) != L"tooltips_class32") return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 // The box's own code in the driver: over the picture the cursor is the
 // four-way arrow, and the tip says what the gestures do; neither without a
 // picture. (Another process's cursor cannot be read under Wine: the handles
@@ -442,11 +477,7 @@ TEST(Framing, TheBoxShowsTheMoveCursorAndItsTipOnlyWithAPicture) {
   moxilo::PictureBox* box = moxilo::PictureBox::create(parent, main_window::pictureBox, RECT{8, 14, 144, 144}, true);
   ASSERT_NE(box, nullptr);
   HWND tip = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM found) {
-    if (classOf(window) != L"tooltips_class32") return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }, reinterpret_cast<LPARAM>(&tip));
+  EnumThreadWindows(GetCurrentThreadId(), findTip, reinterpret_cast<LPARAM>(&tip));
   ASSERT_NE(tip, nullptr) << "the box makes its tip";
   EXPECT_EQ(GetWindow(tip, GW_OWNER), parent);
   EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
