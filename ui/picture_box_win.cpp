@@ -89,6 +89,8 @@ LRESULT PictureBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       onMouseMove(point);
       return 0;
     case WM_LBUTTONUP:
+      // The release's own point counts: the move to it may have come with it.
+      onMouseMove(point);
       if (dragging_) ReleaseCapture();
       return 0;
     case WM_CAPTURECHANGED:

@@ -409,6 +409,7 @@ TEST(Framing, SaveAndCopyHoldTheFramedBoxAsShown) {
   Pixels stretched;
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kSmallDisc, stretched));
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
+  ASSERT_TRUE(showsDisc(app, framedDisc(kSmallDisc.notch(), kSmallDisc)));
   drag(app, POINT{40, 40}, POINT{12, 5});
   ASSERT_TRUE(showsDisc(app, framedDisc(kSmallDisc.notch(), kSmallDisc, kBoxWidth / 2.0 + 12, kBoxHeight / 2.0 + 5)));
   const Pixels shown = boxOnScreen(app);
