@@ -75,6 +75,8 @@ void runCommand(Command command, OpenWindowRecord& record, const EventDetail& de
     }
     case Command::PastePicture:
       return runAvatarCommand(pastePicture, record);
+    case Command::CopyAvatar:
+      return runAvatarCommand(copyAvatar, record);
   }
 }
 

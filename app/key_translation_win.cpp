@@ -4,6 +4,7 @@
 #include "app/keyboard_rules.h"
 #include "app/open_window_record_win.h"
 #include "app/window_frame_win.h"
+#include "ui/picture_box_win.h"
 
 namespace moxilo {
 namespace {
@@ -43,6 +44,26 @@ bool readKey(const MSG& message, KeyPress& press) {
       return true;
     case VK_INSERT:
       press.key = KeyPress::Key::Insert;
+      return true;
+    case VK_OEM_PLUS:
+    case VK_ADD:
+      press.key = KeyPress::Key::Plus;
+      return true;
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT:
+      press.key = KeyPress::Key::Minus;
+      return true;
+    case VK_LEFT:
+      press.key = KeyPress::Key::Left;
+      return true;
+    case VK_RIGHT:
+      press.key = KeyPress::Key::Right;
+      return true;
+    case VK_UP:
+      press.key = KeyPress::Key::Up;
+      return true;
+    case VK_DOWN:
+      press.key = KeyPress::Key::Down;
       return true;
     default:
       press.character = characterOfKey(message.wParam);
@@ -87,6 +108,14 @@ bool preTranslateKey(MSG& message) {
       return true;
     case KeyAction::Kind::Paste:
       raiseEvent(*record, kWindowItself, Event::Pasted);
+      return true;
+    case KeyAction::Kind::Copy:
+      raiseEvent(*record, kWindowItself, Event::Copied);
+      return true;
+    case KeyAction::Kind::Frame:
+      if (PictureBox* box = PictureBox::from(record->controls.window(action.control))) {
+        box->frameKey(action.frameKey, action.shift);
+      }
       return true;
   }
   return false;

@@ -1,6 +1,7 @@
 #include "app/keyboard_rules.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace moxilo {
 namespace {
@@ -9,14 +10,54 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 bool takesMnemonics(ControlKind kind) { return kind == ControlKind::Button; }
 
+bool focusedIsEditBox(const WindowDesign& design, int focused) {
+  return design.hasControl(focused) && design.control(focused).kind == ControlKind::EditBox;
+}
+
+bool isCtrlLetter(const KeyPress& press, char upper) {
+  return press.key == KeyPress::Key::Character && lowerAscii(press.character) == lowerAscii(upper) && press.ctrl &&
+         !press.shift && !press.alt;
+}
+
 // Ctrl+V and Shift+Insert paste into a window whose design binds its pasted
 // event, unless the focused control is an edit box, which pastes text itself.
 bool pastesPicture(const WindowDesign& design, const KeyPress& press, int focused) {
-  const bool ctrlV = press.key == KeyPress::Key::Character && (press.character == 'V' || press.character == 'v') &&
-                     press.ctrl && !press.shift && !press.alt;
   const bool shiftInsert = press.key == KeyPress::Key::Insert && press.shift && !press.ctrl && !press.alt;
-  if (!isBound(design, kWindowItself, Event::Pasted) || !(ctrlV || shiftInsert)) return false;
-  return !(design.hasControl(focused) && design.control(focused).kind == ControlKind::EditBox);
+  if (!isBound(design, kWindowItself, Event::Pasted) || !(isCtrlLetter(press, 'V') || shiftInsert)) return false;
+  return !focusedIsEditBox(design, focused);
+}
+
+// Ctrl+C likewise copies from a window whose design binds its copied event.
+bool copiesAvatar(const WindowDesign& design, const KeyPress& press, int focused) {
+  return isBound(design, kWindowItself, Event::Copied) && isCtrlLetter(press, 'C') &&
+         !focusedIsEditBox(design, focused);
+}
+
+// The keys that frame the picture, all with Ctrl (and without Alt); Shift
+// makes an arrow's step bigger and changes nothing else. Plain arrows keep
+// doing nothing.
+struct FramingKey {
+  KeyPress::Key key;
+  char character;  // Key::Character only
+  FrameKey frameKey;
+};
+constexpr FramingKey kFramingKeys[] = {
+    {KeyPress::Key::Plus, 0, FrameKey::ZoomIn},     {KeyPress::Key::Minus, 0, FrameKey::ZoomOut},
+    {KeyPress::Key::Left, 0, FrameKey::PanLeft},    {KeyPress::Key::Right, 0, FrameKey::PanRight},
+    {KeyPress::Key::Up, 0, FrameKey::PanUp},        {KeyPress::Key::Down, 0, FrameKey::PanDown},
+    {KeyPress::Key::Character, '0', FrameKey::Reset},
+};
+
+std::optional<KeyAction> framingAction(const WindowDesign& design, const KeyPress& press, int focused) {
+  if (!press.ctrl || press.alt || focusedIsEditBox(design, focused)) return std::nullopt;
+  const int box = pictureBoxOf(design);
+  if (box == 0) return std::nullopt;
+  for (const FramingKey& rule : kFramingKeys) {
+    if (rule.key == press.key && (rule.key != KeyPress::Key::Character || rule.character == press.character)) {
+      return KeyAction{KeyAction::Kind::Frame, box, rule.frameKey, press.shift};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -82,6 +123,8 @@ KeyAction decideKey(const WindowDesign& design, const KeyPress& press, int focus
                     const ControlAvailable& available) {
   using Kind = KeyAction::Kind;
   if (pastesPicture(design, press, focused)) return {Kind::Paste};
+  if (copiesAvatar(design, press, focused)) return {Kind::Copy};
+  if (const std::optional<KeyAction> framing = framingAction(design, press, focused)) return *framing;
   switch (press.key) {
     case KeyPress::Key::Tab: {
       if (press.ctrl || press.alt) return {};
@@ -107,6 +150,12 @@ KeyAction decideKey(const WindowDesign& design, const KeyPress& press, int focus
       return target != 0 ? KeyAction{Kind::Click, target} : KeyAction{};
     }
     case KeyPress::Key::Insert:
+    case KeyPress::Key::Plus:
+    case KeyPress::Key::Minus:
+    case KeyPress::Key::Left:
+    case KeyPress::Key::Right:
+    case KeyPress::Key::Up:
+    case KeyPress::Key::Down:
     case KeyPress::Key::Other:
       break;
   }

@@ -1,17 +1,20 @@
 #pragma once
 // What a window does with a key press before the focused control sees it: tab
-// order, mnemonics, Esc and Enter, decided from the window's design.
+// order, mnemonics, Esc and Enter, paste and copy, and the keys that frame the
+// picture of a window with a picture box, decided from the window's design.
 // Platform-free; the Windows side reads the key and carries the action out.
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "app/window_design.h"
+#include "picture/framing/frame_view.h"
 
 namespace moxilo {
 
 struct KeyPress {
-  enum class Key { Tab, Escape, Enter, Insert, Character, Other };
+  // Plus and Minus: the main keyboard's = and - keys and the numeric pad's + and -.
+  enum class Key { Tab, Escape, Enter, Insert, Character, Plus, Minus, Left, Right, Up, Down, Other };
   Key key = Key::Other;
   char character = 0;  // Key::Character: an ASCII letter or digit
   bool shift = false;
@@ -27,9 +30,13 @@ struct KeyAction {
     Click,      // run `control`'s clicked event, focus unchanged
     Close,      // close the window as its close box does
     Paste,      // run the window's pasted event
+    Copy,       // run the window's copied event
+    Frame,      // `frameKey` to the picture box `control`
   };
   Kind kind = Kind::PassOn;
   int control = 0;
+  FrameKey frameKey = FrameKey::Reset;  // Kind::Frame
+  bool shift = false;                   // Kind::Frame: an arrow's bigger step
 };
 
 // Whether a control's window is visible and enabled right now.

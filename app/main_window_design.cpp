@@ -78,6 +78,7 @@ constexpr EventBinding kBindings[] = {
     {main_window::contact, Event::Clicked, Command::OpenAboutModally},
     {kWindowItself, Event::Dropped, Command::OpenDroppedFile},
     {kWindowItself, Event::Pasted, Command::PastePicture},
+    {kWindowItself, Event::Copied, Command::CopyAvatar},
 };
 
 const WindowDesign kDesign{

@@ -19,6 +19,13 @@ const ControlDesign* WindowDesign::find(int id) const {
   return nullptr;
 }
 
+int pictureBoxOf(const WindowDesign& design) {
+  for (const ControlDesign& control : design.controls) {
+    if (control.kind == ControlKind::PictureBox) return control.id;
+  }
+  return 0;
+}
+
 bool designIsValid(const WindowDesign& design) {
   const WindowSettings& settings = design.settings;
   if (settings.title == nullptr || settings.wideTitle == nullptr || settings.width <= 0 || settings.height <= 0) return false;

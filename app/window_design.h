@@ -9,10 +9,10 @@
 namespace moxilo {
 
 // What happens to a window or a control. Created and Clicked come from the
-// window system's own notifications; Dropped (files dropped on the window) and
-// Pasted (Ctrl+V or Shift+Insert) are raised for the window itself only when
-// its design binds them.
-enum class Event { Created, Clicked, Dropped, Pasted };
+// window system's own notifications; Dropped (files dropped on the window),
+// Pasted (Ctrl+V or Shift+Insert) and Copied (Ctrl+C) are raised for the
+// window itself only when its design binds them.
+enum class Event { Created, Clicked, Dropped, Pasted, Copied };
 
 // What an event runs; the Windows side maps each to its operation.
 enum class Command {
@@ -28,6 +28,7 @@ enum class Command {
   OpenAboutModally,
   OpenDroppedFile,
   PastePicture,
+  CopyAvatar,
 };
 
 struct EventBinding {
@@ -52,6 +53,10 @@ Command boundCommand(const WindowDesign& design, int control, Event event);
 inline bool isBound(const WindowDesign& design, int control, Event event) {
   return boundCommand(design, control, event) != Command::Nothing;
 }
+
+// The window's picture box, which its wheel, drag and framing keys reach: the
+// first in design order; 0 when it has none.
+int pictureBoxOf(const WindowDesign& design);
 
 // Whether the design hangs together: ids are unique and not kWindowItself;
 // every parent is the window or an existing container, and no control lies

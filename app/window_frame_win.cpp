@@ -8,6 +8,7 @@
 #include "app/commands_win.h"
 #include "app/key_translation_win.h"
 #include "app/open_window_record_win.h"
+#include "app/wheel_routing_win.h"
 #include "base/window_class_win.h"
 
 namespace moxilo {
@@ -37,9 +38,9 @@ OpenWindowRecord* openWindowOfDesign(const WindowDesign& design) {
   return nullptr;
 }
 
-// Dispatches one message after the windows' key handling.
+// Dispatches one message after the windows' key and wheel handling.
 void dispatch(MSG& message) {
-  if (preTranslateKey(message)) return;
+  if (preTranslateKey(message) || routeWheelToPictureBox(message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }

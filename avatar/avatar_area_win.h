@@ -25,6 +25,9 @@ void openDroppedFile(AvatarArea& area, const std::wstring& path);
 // The clipboard's picture into the picture box; nothing changes when it holds
 // none.
 void pastePicture(AvatarArea& area);
+// The avatar as the box shows it, Badge included (what Save writes), onto the
+// clipboard as a bitmap and a PNG file; nothing without a picture.
+void copyAvatar(AvatarArea& area);
 void nudgeBadgeLeft(AvatarArea& area);
 void nudgeBadgeRight(AvatarArea& area);
 void nudgeBadgeUp(AvatarArea& area);

@@ -16,14 +16,6 @@
 namespace moxilo {
 namespace {
 
-// How long a clipboard that another program keeps open is tried before the
-// paste gives up; short enough that the window never seems to hang.
-constexpr DWORD kClipboardWaitMs = 250;
-constexpr DWORD kClipboardRetryMs = 10;
-
-// The registered format in which programs put a PNG file's bytes.
-constexpr wchar_t kPngFormatName[] = L"PNG";
-
 // What the clipboard offers: a picture file's bytes, or a file to read.
 struct ClipboardPicture {
   ByteBuffer bytes;
@@ -31,7 +23,7 @@ struct ClipboardPicture {
 };
 
 std::optional<ClipboardPicture> pngOnClipboard() {
-  const UINT png = RegisterClipboardFormatW(kPngFormatName);
+  const UINT png = RegisterClipboardFormatW(kPngClipboardFormat);
   if (png == 0 || !IsClipboardFormatAvailable(png)) return std::nullopt;
   const LockedGlobal block(GetClipboardData(png));
   const ByteSpan bytes = block.bytes();
@@ -66,12 +58,9 @@ std::optional<ClipboardPicture> pictureOnClipboard() {
 // Opens the clipboard only for the copying, retried for a bounded time while
 // another program holds it; nothing when it stays held.
 std::optional<ClipboardPicture> takeFromClipboard(HWND owner) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (const ScopedClipboard clipboard(owner); clipboard) return pictureOnClipboard();
-    if (GetTickCount() - start >= kClipboardWaitMs) return std::nullopt;
-    Sleep(kClipboardRetryMs);
-  }
+  const ScopedClipboard clipboard(owner, kClipboardWaitMs);
+  if (!clipboard) return std::nullopt;
+  return pictureOnClipboard();
 }
 
 }  // namespace

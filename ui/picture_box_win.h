@@ -1,13 +1,15 @@
 #pragma once
 // 图片框1: the picture box of the avatar area. A borderless child window of our
-// own class that keeps the exact bytes last assigned and paints them stretched
-// over its button-face background. The Badge is its child.
+// own class that keeps the exact bytes last assigned and paints them over its
+// button-face background: stretched as they open, framed by the user's wheel,
+// drag and keys, stretched again by a double-click. The Badge is its child.
 #include <windows.h>
 
 #include <memory>
 
 #include "base/byte_buffer.h"
 #include "base/scoped_gdi_win.h"
+#include "picture/framing/frame_view.h"
 #include "ui/window_object_win.h"
 
 namespace moxilo {
@@ -17,6 +19,8 @@ class PictureView;
 class PictureBox : public WindowObject<PictureBox> {
  public:
   static constexpr wchar_t kClassName[] = L"MoxiloPictureBox";
+  // A double-click takes the picture back to stretched.
+  static constexpr UINT kClassStyle = CS_DBLCLKS;
 
   // Creates the box as child `id` of `parent`; the window owns the object and
   // frees it when it is destroyed. Null when the window cannot be made.
@@ -32,6 +36,12 @@ class PictureBox : public WindowObject<PictureBox> {
   // repaints the whole box.
   void setPictureBytes(ByteBuffer bytes);
 
+  // A wheel turn of `delta` units with the cursor at `screen`, wherever the
+  // window system sent it: zooms about that point of the box.
+  void wheel(int delta, POINT screen);
+  // A framing key (zoom, pan, back to stretched).
+  void frameKey(FrameKey key, bool shift);
+
   void paint(HDC dc);
 
  private:
@@ -39,10 +49,16 @@ class PictureBox : public WindowObject<PictureBox> {
   PictureBox(HWND window, const CREATESTRUCTW&);
   ~PictureBox();
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void onLeftDown(POINT point);
+  void onMouseMove(POINT point);
+  bool onSetCursor(HWND under, int hit);
 
   ScopedBrush background_;  // the button-face colour as it was at creation
   ByteBuffer bytes_;
   std::unique_ptr<PictureView> view_;
+  HWND tooltip_ = nullptr;  // destroyed with the top-level window that owns it
+  bool dragging_ = false;
+  POINT dragFrom_{};        // where the last move of the drag ended
 };
 
 }  // namespace moxilo

@@ -1,13 +1,17 @@
 #pragma once
 // What the picture box shows: the decoded form of its bytes, painted stretched
-// over the box. An animation is played by an AnimationPlayer, whose thread
-// swaps in each frame and invalidates the box; the box's one paint then draws
-// it, as it draws a still picture.
+// over the box, or framed as the user's gestures say (a FrameView). An
+// animation is played by an AnimationPlayer, whose thread swaps in each frame
+// and invalidates the box; the box's one paint then draws it, as it draws a
+// still picture. A framed still picture is drawn at once from the open's
+// working copy, and a FrameRenderer's thread decodes the same view at full
+// detail and invalidates the box when it has it.
 #include <windows.h>
 
 #include <memory>
 
 #include "base/byte_buffer.h"
+#include "picture/framing/frame_view.h"
 
 namespace moxilo {
 
@@ -22,16 +26,31 @@ class PictureView {
   // Stops a playing animation and waits for its thread, then decodes `bytes`
   // (empty: no picture) and starts playing them when they are animated. The
   // bytes must stay alive and unchanged until the next show() or the view's
-  // end: an icon or an animation keeps pointing into them.
+  // end: an icon, an animation or the full-detail decode keeps pointing into
+  // them. The picture starts stretched.
   void show(ByteSpan bytes);
 
-  // Draws the current picture (an animation's frame on show) stretched over
-  // the box's client area, on top of the background the box has already
-  // filled. Changes nothing.
+  // Whether the gestures below can frame what is shown: a still picture or an
+  // animation (an icon keeps filling the box).
+  bool framable() const;
+  // The gestures, in box pixels (FrameView); each invalidates the box when the
+  // view changes.
+  void wheel(double delta, PointF cursor);
+  void pan(double dx, double dy);
+  void key(FrameKey key, bool shift);
+  void reset();
+
+  // Draws the current picture (an animation's frame on show) stretched or
+  // framed over the box's client area, on top of the background the box has
+  // already filled. Changes nothing.
   void paint(HDC dc) const;
 
  private:
   struct State;
+  // Runs a gesture on the frame view and shows its outcome.
+  template <typename Gesture>
+  void change(Gesture gesture);
+
   std::unique_ptr<State> state_;
 };
 

@@ -21,7 +21,7 @@ constexpr int kBigIconSize = 32;
 constexpr int kSmallIconSize = 16;
 
 bool registerControlClasses(HINSTANCE instance) {
-  static const bool registered = Label::registerClass(instance) && PictureBox::registerClass(instance) &&
+  static const bool registered = Label::registerClass(instance) && PictureBox::registerClass(instance, PictureBox::kClassStyle) &&
                                  ImageButton::registerClass(instance);
   return registered;
 }

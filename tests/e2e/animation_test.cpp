@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialog_helpers.h"
+#include "gif_writer.h"
 
 // After windows.h, which dialog_helpers.h brings in.
 #include <tlhelp32.h>
@@ -22,49 +23,11 @@ namespace e2e {
 namespace {
 
 // The GIFs' global colour table; a frame is one of these, solid.
-constexpr std::uint32_t kPalette[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+constexpr const std::uint32_t (&kPalette)[4] = kGifPalette;
 constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
 constexpr int kGifSide = 8;
 // The colour of tests/fixtures/open_save/one-pixel.bmp.
 constexpr std::uint32_t kStillColour = 0x2080C0;
-
-void put16(std::string& out, int value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-// LZW data of a solid kGifSide x kGifSide image with a minimum code size of 2:
-// a clear code before every two pixels keeps the table at one entry past the
-// clear and end codes, so every code stays 3 bits wide.
-std::string solidImageData(int colourIndex) {
-  constexpr int kMinCodeSize = 2, kClear = 4, kEnd = 5, kCodeBits = 3;
-  std::vector<int> codes;
-  for (int pixel = 0; pixel < kGifSide * kGifSide; pixel += 2) {
-    codes.insert(codes.end(), {kClear, colourIndex, colourIndex});
-  }
-  codes.push_back(kEnd);
-  std::string packed;
-  unsigned bits = 0;
-  int filled = 0;
-  for (int code : codes) {
-    bits |= static_cast<unsigned>(code) << filled;
-    filled += kCodeBits;
-    while (filled >= 8) {
-      packed += static_cast<char>(bits & 0xFF);
-      bits >>= 8;
-      filled -= 8;
-    }
-  }
-  if (filled > 0) packed += static_cast<char>(bits & 0xFF);
-  std::string data(1, static_cast<char>(kMinCodeSize));
-  for (size_t at = 0; at < packed.size(); at += 255) {
-    const std::string block = packed.substr(at, 255);
-    data += static_cast<char>(block.size());
-    data += block;
-  }
-  data += '\0';
-  return data;
-}
 
 struct GifRecipe {
   std::vector<int> frames;  // palette indices, one solid frame each
@@ -74,40 +37,10 @@ struct GifRecipe {
 };
 
 std::string writeGif(const GifRecipe& recipe) {
-  std::string out = "GIF89a";
-  put16(out, kGifSide);
-  put16(out, kGifSide);
-  out += '\x81';  // a global colour table of 4 entries
-  out += '\0';    // background index
-  out += '\0';    // aspect ratio
-  for (std::uint32_t colour : kPalette) {
-    out += static_cast<char>(colour >> 16);
-    out += static_cast<char>(colour >> 8);
-    out += static_cast<char>(colour);
-  }
-  if (recipe.netscapeLoops >= 0) {
-    out += "\x21\xFF\x0BNETSCAPE2.0\x03\x01";
-    put16(out, recipe.netscapeLoops);
-    out += '\0';
-  }
-  for (int colourIndex : recipe.frames) {
-    if (recipe.controlExtension) {
-      out += "\x21\xF9\x04";
-      out += '\0';  // disposal none, no transparency
-      put16(out, recipe.delay);
-      out += '\0';  // transparent index (unused)
-      out += '\0';
-    }
-    out += '\x2C';
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, kGifSide);
-    put16(out, kGifSide);
-    out += '\0';  // no local table, not interlaced
-    out += solidImageData(colourIndex);
-  }
-  out += '\x3B';
-  return out;
+  GifFile gif{.width = kGifSide, .height = kGifSide, .frames = {}, .delay = recipe.delay,
+              .controlExtension = recipe.controlExtension, .netscapeLoops = recipe.netscapeLoops};
+  for (int colourIndex : recipe.frames) gif.frames.emplace_back(kGifSide * kGifSide, colourIndex);
+  return e2e::writeGif(gif);
 }
 
 fs::path placeGif(const Moxilo& app, const GifRecipe& recipe, const std::wstring& name) {

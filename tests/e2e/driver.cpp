@@ -348,6 +348,31 @@ void sendKey(HWND window, UINT vk, std::initializer_list<UINT> modifiers) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void pointerInput(POINT p, DWORD buttons) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((2LL * p.x + 1) * 65536 / (2LL * width));
+  input.mi.dy = static_cast<LONG>((2LL * p.y + 1) * 65536 / (2LL * height));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof input);
+  waitUntil([&] {
+    POINT now{};
+    GetCursorPos(&now);
+    return now.x == p.x && now.y == p.y;
+  }, 2s);
+}
+
+void moveMouse(POINT p) { pointerInput(p, 0); }
+
+void wheelInput(int delta) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.mouseData = static_cast<DWORD>(delta);
+  input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  SendInput(1, &input, sizeof input);
+}
+
 std::string messageBoxText(HWND box) {
   HWND text = GetDlgItem(box, 0xFFFF);
   return text != nullptr ? textOf(text) : std::string();

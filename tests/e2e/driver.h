@@ -124,6 +124,15 @@ void postKey(HWND target, UINT vk, bool alt = false);
 // Real keyboard input through SendInput, after bringing `window` to the front;
 // modifiers are pressed around the key (VK_SHIFT, VK_CONTROL, VK_MENU).
 void sendKey(HWND window, UINT vk, std::initializer_list<UINT> modifiers = {});
+// Pointer input as a mouse gives it: a move to `p` (absolute, to the middle of
+// that pixel) and the button change `buttons` (0, MOUSEEVENTF_LEFTDOWN or
+// MOUSEEVENTF_LEFTUP) in one event, so the press lands where the pointer is.
+// Returns once the pointer is there.
+void pointerInput(POINT p, DWORD buttons);
+void moveMouse(POINT p);
+// One turn of the wheel where the pointer is: `delta` units, 120 a notch,
+// positive away from the user.
+void wheelInput(int delta);
 // The message box's text (static id 0xFFFF) as UTF-8.
 std::string messageBoxText(HWND box);
 // Presses a dialog button by id (posted WM_COMMAND).

@@ -90,26 +90,6 @@ std::optional<RECT> drawnCloseBox(HWND window) {
 // the cross in its middle: where the box's face colour shows.
 POINT facePoint(const RECT& box) { return POINT{box.left + 2, (box.top + box.bottom) / 2}; }
 
-// Pointer input as a mouse gives it: a move to `p` (absolute, to the middle of
-// that pixel) and the button change `buttons` (0, MOUSEEVENTF_LEFTDOWN or
-// MOUSEEVENTF_LEFTUP) in one event, so the press lands where the pointer is.
-void pointerInput(POINT p, DWORD buttons) {
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>((2LL * p.x + 1) * 65536 / (2LL * width));
-  input.mi.dy = static_cast<LONG>((2LL * p.y + 1) * 65536 / (2LL * height));
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-  SendInput(1, &input, sizeof input);
-  waitUntil([&] {
-    POINT now{};
-    GetCursorPos(&now);
-    return now.x == p.x && now.y == p.y;
-  }, 2s);
-}
-
-void moveMouse(POINT p) { pointerInput(p, 0); }
-
 // Waits until the program's thread holds no mouse capture and runs no move
 // loop (a press on the caption starts one, and it ends with the release).
 bool waitForMouseFree(const Moxilo& app) {

@@ -156,3 +156,71 @@ TEST(KeyboardRules, CtrlVAndShiftInsertPasteOnlyWhereTheWindowBindsPasted) {
 
 }  // namespace
 }  // namespace moxilo
+
+namespace moxilo {
+namespace {
+
+TEST(KeyboardRules, CtrlCCopiesOnlyWhereTheWindowBindsCopied) {
+  using Kind = KeyAction::Kind;
+  Availability all;
+  const KeyPress ctrlC{KeyPress::Key::Character, 'C', false, true, false};
+  const struct {
+    const char* name;
+    const WindowDesign& design;
+    KeyPress press;
+    int focused;
+    Kind want;
+  } cases[] = {
+      {"Ctrl+C on a button", mainWindowDesign(), ctrlC, open, Kind::Copy},
+      {"Ctrl+C on the window itself", mainWindowDesign(), ctrlC, 0, Kind::Copy},
+      {"Ctrl+Shift+C", mainWindowDesign(), {KeyPress::Key::Character, 'C', true, true, false}, open, Kind::PassOn},
+      {"Alt+C is no mnemonic of the main window", mainWindowDesign(), altChar('c'), open, Kind::PassOn},
+      {"Ctrl+C in the About edit box copies its text", aboutWindowDesign(), ctrlC, about_window::text,
+       Kind::PassOn},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decideKey(c.design, c.press, c.focused, all.test()).kind, c.want) << c.name;
+  }
+}
+
+TEST(KeyboardRules, CtrlKeysFrameThePictureAndPlainKeysKeepTheirMeaning) {
+  using Key = KeyPress::Key;
+  using Kind = KeyAction::Kind;
+  Availability all;
+  const struct {
+    const char* name;
+    KeyPress press;
+    Kind want;
+    FrameKey frameKey;
+    bool shift;
+  } cases[] = {
+      {"Ctrl+=", key(Key::Plus, false, true), Kind::Frame, FrameKey::ZoomIn, false},
+      {"Ctrl+-", key(Key::Minus, false, true), Kind::Frame, FrameKey::ZoomOut, false},
+      {"Ctrl+Left", key(Key::Left, false, true), Kind::Frame, FrameKey::PanLeft, false},
+      {"Ctrl+Right", key(Key::Right, false, true), Kind::Frame, FrameKey::PanRight, false},
+      {"Ctrl+Up", key(Key::Up, false, true), Kind::Frame, FrameKey::PanUp, false},
+      {"Ctrl+Shift+Down", key(Key::Down, true, true), Kind::Frame, FrameKey::PanDown, true},
+      {"Ctrl+0", {Key::Character, '0', false, true, false}, Kind::Frame, FrameKey::Reset, false},
+      {"Left alone", key(Key::Left), Kind::PassOn, FrameKey::Reset, false},
+      {"Shift+Up", key(Key::Up, true), Kind::PassOn, FrameKey::Reset, false},
+      {"= alone", key(Key::Plus), Kind::PassOn, FrameKey::Reset, false},
+      {"0 alone", {Key::Character, '0', false, false, false}, Kind::PassOn, FrameKey::Reset, false},
+      {"Ctrl+Alt+Left", key(Key::Left, false, true, true), Kind::PassOn, FrameKey::Reset, false},
+      {"Ctrl+1", {Key::Character, '1', false, true, false}, Kind::PassOn, FrameKey::Reset, false},
+      {"Ctrl+Tab", key(Key::Tab, false, true), Kind::PassOn, FrameKey::Reset, false},
+  };
+  for (const auto& c : cases) {
+    const KeyAction action = decideKey(mainWindowDesign(), c.press, nudgeLeft, all.test());
+    EXPECT_EQ(action.kind, c.want) << c.name;
+    if (c.want != Kind::Frame) continue;
+    EXPECT_EQ(action.control, pictureBox) << c.name;
+    EXPECT_EQ(action.frameKey, c.frameKey) << c.name;
+    EXPECT_EQ(action.shift, c.shift) << c.name;
+  }
+  EXPECT_EQ(decideKey(aboutWindowDesign(), key(Key::Left, false, true), about_window::text, all.test()).kind,
+            Kind::PassOn)
+      << "a window without a picture box frames nothing";
+}
+
+}  // namespace
+}  // namespace moxilo

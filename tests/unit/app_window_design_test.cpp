@@ -153,6 +153,7 @@ TEST(WindowDesigns, WiringTable) {
       {contact, Event::Clicked, Command::OpenAboutModally},
       {kWindowItself, Event::Dropped, Command::OpenDroppedFile},
       {kWindowItself, Event::Pasted, Command::PastePicture},
+      {kWindowItself, Event::Copied, Command::CopyAvatar},
       {badge, Event::Clicked, Command::Nothing},
       {pictureBox, Event::Clicked, Command::Nothing},
       {pictureBox, Event::Dropped, Command::Nothing},
@@ -164,6 +165,7 @@ TEST(WindowDesigns, WiringTable) {
   EXPECT_EQ(boundCommand(about, kWindowItself, Event::Created), Command::ApplyDesignSkin);
   EXPECT_FALSE(isBound(about, kWindowItself, Event::Dropped)) << "the about window takes no drops";
   EXPECT_FALSE(isBound(about, kWindowItself, Event::Pasted));
+  EXPECT_FALSE(isBound(about, kWindowItself, Event::Copied)) << "its edit box copies its text";
 }
 
 TEST(WindowDesigns, BrokenTablesAreRefused) {
