@@ -23,9 +23,7 @@ constexpr Rgb kWhite{255, 255, 255};
 const ControlDesign kControls[] = {
     {.id = about_window::text, .kind = ControlKind::EditBox, .parent = kWindowItself, .zOrder = 1,
      .left = 0, .top = 0, .width = 288, .height = 128, .visible = true, .enabled = true, .tabOrder = 1,
-     MOXILO_CONTROL_TEXT(MOXILO_ABOUT_TEXT), .backgroundColor = kWhite, .border = true,
-     .edit = {.multiLine = true, .readOnly = false, .hideSelection = true, .wrap = true,
-              .scrollBars = false}},
+     MOXILO_CONTROL_TEXT(MOXILO_ABOUT_TEXT), .backgroundColor = kWhite, .border = true},
 };
 
 constexpr EventBinding kBindings[] = {
@@ -38,16 +36,7 @@ const WindowDesign kDesign{
             MOXILO_TITLE("关于作者  by：Tavren"),
             .width = 291,
             .height = 157,
-            .controlBox = true,
-            .minimizeButton = false,
-            .maximizeButton = false,
-            .movable = true,
-            .alwaysOnTop = false,
-            .showInTaskbar = true,
-            .escCloses = true,
-            .enterMovesFocus = false,
             .backgroundColor = kDefaultColour,
-            .startsVisible = true,
             .icon = MOXILO_IDI_APP,
         },
     .controls = kControls,

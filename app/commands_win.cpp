@@ -4,8 +4,8 @@
 #include "app/fatal_error.h"
 #include "app/fatal_error_win.h"
 #include "app/open_window_record_win.h"
-#include "app/window_frame_win.h"
-#include "avatar/avatar_area_win.h"
+#include "app/window_registry_win.h"
+#include "avatar/avatar_commands_win.h"
 #include "skin/skin_application_win.h"
 #include "skin/skin_engine_location.h"
 #include "ui/picture_box_win.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr int kDesignSkin = 13;
 
 // MainWindow's avatar controls, found by their ids.
-AvatarArea avatarAreaOf(const OpenWindowRecord& mainWindow) {
+AvatarControls avatarAreaOf(const OpenWindowRecord& mainWindow) {
   const BuiltControls& controls = mainWindow.controls;
   return {PictureBox::from(controls.window(main_window::pictureBox)), controls.window(main_window::badge),
           controls.fileDialog(main_window::fileDialog)};
@@ -37,8 +37,8 @@ void endOnFailure(const SkinEngineFailure& failure) {
   }
 }
 
-void runAvatarCommand(void (*command)(AvatarArea&), const OpenWindowRecord& mainWindow) {
-  AvatarArea area = avatarAreaOf(mainWindow);
+void runAvatarCommand(void (*command)(AvatarControls&), const OpenWindowRecord& mainWindow) {
+  AvatarControls area = avatarAreaOf(mainWindow);
   command(area);
 }
 
@@ -66,10 +66,10 @@ void runCommand(Command command, OpenWindowRecord& record, const EventDetail& de
     case Command::NudgeBadgeDown:
       return runAvatarCommand(nudgeBadgeDown, record);
     case Command::OpenAboutModally:
-      openWindow(aboutWindowDesign(), nullptr, true);  // a failure shows nothing and changes nothing
+      openWindow(aboutWindowDesign(), true);  // a failure shows nothing and changes nothing
       return;
     case Command::OpenDroppedFile: {
-      AvatarArea area = avatarAreaOf(record);
+      AvatarControls area = avatarAreaOf(record);
       openDroppedFile(area, detail.droppedFile);
       return;
     }

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "app/fatal_error.h"
-#include "app/window_frame_win.h"
+#include "app/window_registry_win.h"
 #include "base/code_page_win.h"
 #include "base/error_caption.h"
 
@@ -17,7 +17,7 @@ void fatalRuntimeError(int code, std::string_view message) {
   std::array<wchar_t, FixedText::kCapacity + 1> wide;
   wideFromGbk(text.view(), wide);
   MessageBoxW(nullptr, wide.data(), windowsText(kWideErrorCaption), MB_ICONSTOP | MB_OK);
-  releaseFrameResources();
+  uninitialiseOle();
   // At once, without the program's own clean-up.
   ExitProcess(0xFFFFFFFF);
 }

@@ -3,7 +3,7 @@
 #include "app/commands_win.h"
 #include "app/keyboard_rules.h"
 #include "app/open_window_record_win.h"
-#include "app/window_frame_win.h"
+#include "app/window_registry_win.h"
 #include "ui/picture_box_win.h"
 
 namespace moxilo {

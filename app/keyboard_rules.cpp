@@ -116,7 +116,7 @@ int mnemonicTarget(const WindowDesign& design, char character, const ControlAvai
 }
 
 bool controlKeepsEnter(const ControlDesign& control) {
-  return control.kind == ControlKind::EditBox && control.edit.multiLine && !control.edit.readOnly;
+  return control.kind == ControlKind::EditBox;
 }
 
 KeyAction decideKey(const WindowDesign& design, const KeyPress& press, int focused,
@@ -132,15 +132,11 @@ KeyAction decideKey(const WindowDesign& design, const KeyPress& press, int focus
       return target != 0 ? KeyAction{Kind::MoveFocus, target} : KeyAction{Kind::Swallow};
     }
     case KeyPress::Key::Escape:
-      if (press.shift || press.ctrl || press.alt || !design.settings.escCloses) return {};
+      if (press.shift || press.ctrl || press.alt) return {};
       return {Kind::Close};
     case KeyPress::Key::Enter: {
       if (press.alt) return {};
       if (design.hasControl(focused) && controlKeepsEnter(design.control(focused))) return {};
-      if (design.settings.enterMovesFocus) {
-        const int target = nextTabStop(design, focused, true, available);
-        if (target != 0) return {Kind::MoveFocus, target};
-      }
       // No default button: Enter neither clicks nor moves anything.
       return {Kind::Swallow};
     }

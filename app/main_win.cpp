@@ -7,7 +7,7 @@
 #include "app/fatal_error_win.h"
 #include "app/run_directory.h"
 #include "app/window_design.h"
-#include "app/window_frame_win.h"
+#include "app/window_registry_win.h"
 #include "base/code_page_win.h"
 #include "skin/skin_engine_binding_win.h"
 
@@ -47,10 +47,10 @@ int run(HINSTANCE instance) {
   registerSkinEngineEntries(runDirectory);
 
   if (!readWindowDesigns()) fatalRuntimeError(0, "载入窗口模板数据段出错!");
-  if (!openWindow(mainWindowDesign(), nullptr, false)) fatalRuntimeError(0, "载入启动窗口失败");
+  if (!openWindow(mainWindowDesign(), false)) fatalRuntimeError(0, "载入启动窗口失败");
 
   const int exitCode = runMainLoop();
-  releaseFrameResources();
+  uninitialiseOle();
   return exitCode;
 }
 

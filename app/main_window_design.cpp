@@ -7,15 +7,15 @@
 namespace moxilo {
 namespace {
 
-constexpr FontDesign kContactButtonFont{MOXILO_TEXT_PAIR("宋体"), -20, 700, FontQuality::Proof};
+constexpr FontDesign kContactButtonFont{MOXILO_TEXT_PAIR("宋体"), -20, 700};
 
 #define MOXILO_FILE_FILTER                                  \
   "jpg|*.jpg|gif|*.gif|bmp|*.bmp|png|*.png|webp|*.webp|" \
   "所有图片|*.jpg;*.jpeg;*.jpe;*.png;*.webp;*.gif;*.bmp;*.dib;*.ico;*.cur;*.pcx"
 
 const FileDialogSettings kFileDialogSettings{
-    // The design's three pairs first, then the kinds added since and one
-    // pair for every kind the program reads.
+    // JPEG, GIF and BMP first, as the program always offered them, then PNG
+    // and WebP, then one pair for every kind the program reads.
     .fileFilter = MOXILO_FILE_FILTER,
     .wideFileFilter = u"" MOXILO_FILE_FILTER,
     .initialFilter = 0,
@@ -87,16 +87,7 @@ const WindowDesign kDesign{
             MOXILO_TITLE("Moxilo     by：Tavren QQ:" MOXILO_AUTHOR_CONTACT_NUMBER),
             .width = 410,
             .height = 223,
-            .controlBox = true,
-            .minimizeButton = false,
-            .maximizeButton = false,
-            .movable = true,
-            .alwaysOnTop = false,
-            .showInTaskbar = true,
-            .escCloses = true,
-            .enterMovesFocus = false,
             .backgroundColor = kDefaultColour,
-            .startsVisible = true,
             .icon = MOXILO_IDI_APP,
         },
     .controls = kControls,

@@ -2,7 +2,7 @@
 
 #include "app/commands_win.h"
 #include "app/keyboard_rules.h"
-#include "app/window_frame_win.h"
+#include "app/window_registry_win.h"
 #include "ui/file_drop_win.h"
 
 namespace moxilo {

@@ -1,6 +1,6 @@
 #pragma once
-// OpenWindowRecord: what the frame keeps about one open window. It is the
-// window's object (ui/window_object_win.h): made when the frame creates the
+// OpenWindowRecord: what the window registry keeps about one open window. It is the
+// window's object (ui/window_object_win.h): made when the registry creates the
 // window, freed when the window is destroyed. Its handlers raise the design's
 // events, colour its controls, keep its focus and close it.
 #include <windows.h>

@@ -4,7 +4,7 @@
 
 #include "app/open_window_record_win.h"
 #include "app/window_design.h"
-#include "app/window_frame_win.h"
+#include "app/window_registry_win.h"
 #include "ui/picture_box_win.h"
 
 namespace moxilo {

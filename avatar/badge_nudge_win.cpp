@@ -1,6 +1,6 @@
 // The four nudge commands: each reads the Badge's live position, moves it one
 // pixel and writes it back through the clamp.
-#include "avatar/avatar_area_win.h"
+#include "avatar/avatar_commands_win.h"
 #include "avatar/badge_position.h"
 
 namespace moxilo {
@@ -8,7 +8,7 @@ namespace {
 
 enum class Edge { Left, Top };
 
-void nudgeBadge(const AvatarArea& area, Edge edge, int delta) {
+void nudgeBadge(const AvatarControls& area, Edge edge, int delta) {
   HWND badge = area.badge;
   if (badge == nullptr || !IsWindow(badge)) return;
   // leftEdge and topEdge: the window's place in its container's client area.
@@ -24,9 +24,9 @@ void nudgeBadge(const AvatarArea& area, Edge edge, int delta) {
 
 }  // namespace
 
-void nudgeBadgeLeft(AvatarArea& area) { nudgeBadge(area, Edge::Left, -1); }
-void nudgeBadgeRight(AvatarArea& area) { nudgeBadge(area, Edge::Left, +1); }
-void nudgeBadgeUp(AvatarArea& area) { nudgeBadge(area, Edge::Top, -1); }
-void nudgeBadgeDown(AvatarArea& area) { nudgeBadge(area, Edge::Top, +1); }
+void nudgeBadgeLeft(AvatarControls& area) { nudgeBadge(area, Edge::Left, -1); }
+void nudgeBadgeRight(AvatarControls& area) { nudgeBadge(area, Edge::Left, +1); }
+void nudgeBadgeUp(AvatarControls& area) { nudgeBadge(area, Edge::Top, -1); }
+void nudgeBadgeDown(AvatarControls& area) { nudgeBadge(area, Edge::Top, +1); }
 
 }  // namespace moxilo

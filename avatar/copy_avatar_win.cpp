@@ -3,7 +3,7 @@
 // 24-bit, bottom-up) and as a PNG file (the registered format "PNG").
 #include <optional>
 
-#include "avatar/avatar_area_win.h"
+#include "avatar/avatar_commands_win.h"
 #include "avatar/capture_win.h"
 #include "base/scoped_clipboard_win.h"
 #include "picture/bmp_decoder.h"
@@ -23,7 +23,7 @@ void putOnClipboard(UINT format, ByteSpan bytes) {
 
 }  // namespace
 
-void copyAvatar(AvatarArea& area) {
+void copyAvatar(AvatarControls& area) {
   if (!area.pictureBox || !area.pictureBox->hasPicture()) return;
   const HWND box = area.pictureBox->window();
   RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

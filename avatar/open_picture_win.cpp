@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "avatar/avatar_area_win.h"
+#include "avatar/avatar_commands_win.h"
 #include "base/whole_file_win.h"
 #include "picture/picture_limits.h"
 #include "ui/file_dialog_win.h"
@@ -20,7 +20,7 @@ std::optional<ByteBuffer> readPictureFile(const std::wstring& path) {
 
 }  // namespace
 
-void openPicture(AvatarArea& area) {
+void openPicture(AvatarControls& area) {
   if (!area.fileDialog || !area.pictureBox) return;
   FileDialog& dialog = *area.fileDialog;
   // A cancelled dialog still goes on: the last confirmed path, if any, is read
@@ -31,7 +31,7 @@ void openPicture(AvatarArea& area) {
   if (bytes) area.pictureBox->setPictureBytes(std::move(*bytes));
 }
 
-void openDroppedFile(AvatarArea& area, const std::wstring& path) {
+void openDroppedFile(AvatarControls& area, const std::wstring& path) {
   if (!area.fileDialog || !area.pictureBox) return;
   area.fileDialog->setSelectedPath(path);
   std::optional<ByteBuffer> bytes = readPictureFile(path);

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "avatar/avatar_area_win.h"
+#include "avatar/avatar_commands_win.h"
 #include "base/scoped_clipboard_win.h"
 #include "picture/dib/clipboard_dib.h"
 #include "picture/picture_limits.h"
@@ -65,7 +65,7 @@ std::optional<ClipboardPicture> takeFromClipboard(HWND owner) {
 
 }  // namespace
 
-void pastePicture(AvatarArea& area) {
+void pastePicture(AvatarControls& area) {
   if (!area.pictureBox) return;
   std::optional<ClipboardPicture> picture = takeFromClipboard(GetAncestor(area.pictureBox->window(), GA_ROOT));
   if (!picture) return;

@@ -2,7 +2,7 @@
 // written as a BMP file under whatever name the user confirms.
 #include <string>
 
-#include "avatar/avatar_area_win.h"
+#include "avatar/avatar_commands_win.h"
 #include "avatar/capture_win.h"
 #include "base/code_page_win.h"
 #include "base/error_caption.h"
@@ -46,7 +46,7 @@ void reportNotSaved(const std::wstring& path, DWORD error) {
 
 }  // namespace
 
-void saveAvatar(AvatarArea& area) {
+void saveAvatar(AvatarControls& area) {
   if (!area.fileDialog || !area.pictureBox) return;
   if (!area.pictureBox->hasPicture()) {
     MessageBoxW(nullptr, L"请打开图片", L"信息：", MB_ICONINFORMATION | MB_TASKMODAL);

@@ -21,45 +21,29 @@ namespace moxilo {
 // No colour of its own: the system's button-face colour.
 inline constexpr std::optional<Rgb> kDefaultColour = std::nullopt;
 
-enum class FontQuality { Default, Proof };
-
 struct FontDesign {
   const char* face;
   const char16_t* wideFace;
   int height;  // negative: character height in pixels
-  int weight;
-  FontQuality quality;
+  int weight;  // drawn at proof quality: the face's own bitmaps where it has them
 };
 
-// Every window opens centred on the screen, with a fixed single border.
+// Every window opens centred on the screen and visible, with a fixed single
+// border, a caption that moves it and a close box (no minimise or maximise
+// box), a taskbar button of its own unless modal, and closes with Esc.
 struct WindowSettings {
   const char* title;
   const char16_t* wideTitle;
   int width;  // outer size, frame and title bar included
   int height;
-  bool controlBox;
-  bool minimizeButton;
-  bool maximizeButton;
-  bool movable;
-  bool alwaysOnTop;
-  bool showInTaskbar;
-  bool escCloses;
-  bool enterMovesFocus;
   std::optional<Rgb> backgroundColor;
-  bool startsVisible;
   int icon;  // the icon resource the window shows, big and small
   // No font: the system's default GUI font.
 };
 
+// An edit box is multi-line and editable: it wraps long lines, takes Enter,
+// hides its selection without the focus and has no scroll bars.
 enum class ControlKind { Label, Button, ImageButton, FileDialog, PictureBox, GroupBox, EditBox };
-
-struct EditSettings {
-  bool multiLine;
-  bool readOnly;
-  bool hideSelection;
-  bool wrap;  // no horizontal scrolling: long lines wrap
-  bool scrollBars;
-};
 
 // The window itself in a control's `parent`; no control has this id.
 inline constexpr int kWindowItself = 0;
@@ -85,9 +69,7 @@ struct ControlDesign {
   const char16_t* wideText = u"";
   const FontDesign* font = nullptr;  // null: the system's default GUI font
   std::optional<Rgb> backgroundColor = kDefaultColour;
-  std::optional<Rgb> textColor = std::nullopt;  // null: black
   bool border = false;  // labels: thin frame; edit boxes: sunken client edge
-  EditSettings edit{};
   int picture = 0;                                     // image buttons: an RCDATA resource (BMP file)
   std::optional<Rgb> transparentColor = std::nullopt;  // image buttons
   const FileDialogSettings* fileDialog = nullptr;      // file dialog components

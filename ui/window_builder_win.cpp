@@ -26,14 +26,10 @@ bool registerControlClasses(HINSTANCE instance) {
   return registered;
 }
 
-DWORD windowStyle(const WindowSettings& settings) {
-  // Fixed single border: a caption and a thin frame that cannot be dragged.
-  DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
-  if (settings.controlBox) style |= WS_SYSMENU;
-  if (settings.minimizeButton) style |= WS_MINIMIZEBOX;
-  if (settings.maximizeButton) style |= WS_MAXIMIZEBOX;
-  return style;
-}
+// Fixed single border: a caption and a thin frame that cannot be dragged,
+// and the close box.
+constexpr DWORD kWindowStyle = WS_CAPTION | WS_CLIPCHILDREN | WS_SYSMENU;
+constexpr DWORD kEditStyle = ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
 
 HWND createStandardControl(const ControlDesign& control, const wchar_t* className, DWORD style, DWORD exStyle,
                            HWND parent, int id) {
@@ -44,16 +40,6 @@ HWND createStandardControl(const ControlDesign& control, const wchar_t* classNam
   return CreateWindowExW(exStyle, className, windowsText(control.wideText), style, control.left, control.top,
                          control.width, control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          GetModuleHandleW(nullptr), nullptr);
-}
-
-DWORD editStyle(const EditSettings& edit) {
-  DWORD style = ES_LEFT;
-  if (edit.multiLine) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-  if (!edit.wrap) style |= ES_AUTOHSCROLL;
-  if (edit.readOnly) style |= ES_READONLY;
-  if (!edit.hideSelection) style |= ES_NOHIDESEL;
-  if (edit.scrollBars) style |= WS_VSCROLL;
-  return style;
 }
 
 bool takesFont(ControlKind kind) {
@@ -96,7 +82,7 @@ HBRUSH BuiltControls::colour(HWND control, HDC dc) const {
   const auto index = indexOf(control);
   if (!index || !controls_[*index].background) return nullptr;
   const ControlDesign& design = designs_[*index];
-  SetTextColor(dc, colourRefOf(design.textColor.value_or(Rgb{})));
+  SetTextColor(dc, colourRefOf(Rgb{}));  // black
   SetBkColor(dc, colourRefOf(*design.backgroundColor));
   return controls_[*index].background.get();
 }
@@ -106,7 +92,7 @@ HFONT BuiltControls::fontFor(const ControlDesign& design) {
   const FontDesign& font = *design.font;
   ScopedFont made(CreateFontW(font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, designFontCharset(),
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                              font.quality == FontQuality::Proof ? PROOF_QUALITY : DEFAULT_QUALITY,
+                              PROOF_QUALITY,
                               DEFAULT_PITCH | FF_DONTCARE, windowsText(font.wideFace)));
   if (!made) return defaultGuiFont();
   const HFONT handle = made.get();
@@ -136,7 +122,7 @@ bool BuiltControls::create(HWND window, std::size_t index) {
       control.window = createStandardControl(design, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, 0, parent, id);
       break;
     case ControlKind::EditBox:
-      control.window = createStandardControl(design, L"EDIT", editStyle(design.edit),
+      control.window = createStandardControl(design, L"EDIT", kEditStyle,
                                              design.border ? WS_EX_CLIENTEDGE : 0, parent, id);
       break;
     case ControlKind::PictureBox:
@@ -169,11 +155,9 @@ HWND createDesignedWindow(const WindowSettings& settings, const wchar_t* classNa
   // Centred on the whole primary screen, worked out at each creation.
   const int left = (GetSystemMetrics(SM_CXSCREEN) - settings.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - settings.height) / 2;
-  HWND window = CreateWindowExW(settings.alwaysOnTop ? WS_EX_TOPMOST : 0, className,
-                                windowsText(settings.wideTitle), windowStyle(settings), left, top, settings.width, settings.height, owner,
+  HWND window = CreateWindowExW(0, className, windowsText(settings.wideTitle), kWindowStyle, left, top, settings.width, settings.height, owner,
                                 nullptr, instance, param);
   if (window == nullptr) return nullptr;
-  if (!settings.movable) RemoveMenu(GetSystemMenu(window, FALSE), SC_MOVE, MF_BYCOMMAND);
   RECT outer;
   GetWindowRect(window, &outer);
   if (outer.right - outer.left != settings.width || outer.bottom - outer.top != settings.height) {

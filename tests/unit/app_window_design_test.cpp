@@ -119,7 +119,6 @@ TEST(WindowDesigns, OnlyTheContactButtonHasAFontOfItsOwn) {
   EXPECT_EQ(std::string(font->face), "宋体");
   EXPECT_EQ(font->height, -20);
   EXPECT_EQ(font->weight, 700);
-  EXPECT_EQ(font->quality, FontQuality::Proof);
 }
 
 TEST(WindowDesigns, TextsCarryTheAuthorValues) {

@@ -1,4 +1,4 @@
-#include "app/window_frame_win.h"
+#include "app/window_registry_win.h"
 
 #include <ole2.h>
 
@@ -16,8 +16,8 @@ namespace {
 
 constexpr wchar_t kHiddenOwnerClass[] = L"MoxiloHiddenOwner";
 
-// The process state the frame owns for the whole run.
-struct Frame {
+// The process state the registry owns for the whole run.
+struct WindowRegistry {
   bool oleInitialised = false;
   HWND hiddenOwner = nullptr;
   // In opening order; each record belongs to its window.
@@ -26,13 +26,13 @@ struct Frame {
   HWND modalLoopWindow = nullptr;
 };
 
-Frame& frame() {
-  static Frame state;
+WindowRegistry& registry() {
+  static WindowRegistry state;
   return state;
 }
 
 OpenWindowRecord* openWindowOfDesign(const WindowDesign& design) {
-  for (OpenWindowRecord* record : frame().openWindows) {
+  for (OpenWindowRecord* record : registry().openWindows) {
     if (&record->design == &design) return record;
   }
   return nullptr;
@@ -47,7 +47,7 @@ void dispatch(MSG& message) {
 
 void runModalLoop(HWND window) {
   for (;;) {
-    if (frame().modalLoopWindow != window) return;
+    if (registry().modalLoopWindow != window) return;
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
       WaitMessage();
@@ -67,7 +67,7 @@ void runModalLoop(HWND window) {
 // Every other open top-level window is disabled while a modal one is open.
 void disableOthers(OpenWindowRecord& modal) {
   std::vector<HWND> others;
-  for (OpenWindowRecord* other : frame().openWindows) {
+  for (OpenWindowRecord* other : registry().openWindows) {
     if (other == &modal || (GetWindowLongPtrW(other->window(), GWL_STYLE) & WS_CHILD) != 0) continue;
     others.push_back(other->window());
   }
@@ -75,7 +75,7 @@ void disableOthers(OpenWindowRecord& modal) {
 }
 
 void runModalLoopOf(HWND window) {
-  Frame& state = frame();
+  WindowRegistry& state = registry();
   const HWND outer = state.modalLoopWindow;
   state.modalLoopWindow = window;
   runModalLoop(window);
@@ -87,36 +87,36 @@ void runModalLoopOf(HWND window) {
 bool initialiseOle() {
   // S_FALSE (already initialised on this thread) counts as success, and is
   // balanced by the one OleUninitialize at the end as well.
-  frame().oleInitialised = SUCCEEDED(OleInitialize(nullptr));
-  return frame().oleInitialised;
+  registry().oleInitialised = SUCCEEDED(OleInitialize(nullptr));
+  return registry().oleInitialised;
 }
 
 HWND createHiddenOwnerWindow(HINSTANCE instance) {
   // A window of no behaviour of its own: the default procedure is all it needs.
   if (!registerWindowClass(instance, kHiddenOwnerClass, DefWindowProcW)) return nullptr;
-  frame().hiddenOwner =
+  registry().hiddenOwner =
       CreateWindowExW(WS_EX_TOOLWINDOW, kHiddenOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
                       nullptr);
-  return frame().hiddenOwner;
+  return registry().hiddenOwner;
 }
 
 OpenWindowRecord* findOpenWindow(HWND window) {
-  for (OpenWindowRecord* record : frame().openWindows) {
+  for (OpenWindowRecord* record : registry().openWindows) {
     if (record->window() == window) return record;
   }
   return nullptr;
 }
 
-void windowOpened(OpenWindowRecord& record) { frame().openWindows.push_back(&record); }
+void windowOpened(OpenWindowRecord& record) { registry().openWindows.push_back(&record); }
 
 void windowDestroyed(OpenWindowRecord& record) {
-  Frame& state = frame();
+  WindowRegistry& state = registry();
   std::erase(state.openWindows, &record);
   if (state.modalLoopWindow == record.window()) state.modalLoopWindow = nullptr;
   if (state.openWindows.empty() && state.mainLoopStarted) PostQuitMessage(0);
 }
 
-bool openWindow(const WindowDesign& design, HWND parent, bool modal) {
+bool openWindow(const WindowDesign& design, bool modal) {
   if (OpenWindowRecord* open = openWindowOfDesign(design)) {
     if (IsIconic(open->window())) {
       ShowWindow(open->window(), SW_RESTORE);
@@ -125,13 +125,8 @@ bool openWindow(const WindowDesign& design, HWND parent, bool modal) {
     }
     return true;
   }
-  if (modal) {
-    parent = nullptr;
-  } else if (parent != nullptr && !IsWindow(parent)) {
-    return false;
-  }
-  HWND owner = parent;
-  if (owner == nullptr && (modal || !design.settings.showInTaskbar)) owner = frame().hiddenOwner;
+  // A modal window has no taskbar button of its own: the hidden window owns it.
+  const HWND owner = modal ? registry().hiddenOwner : nullptr;
 
   OpenWindowRecord* record = OpenWindowRecord::create(design, owner);
   if (record == nullptr) return false;
@@ -139,20 +134,20 @@ bool openWindow(const WindowDesign& design, HWND parent, bool modal) {
 
   raiseEvent(*record, kWindowItself, Event::Created);
   // The created event may have closed the window; the record then is gone.
-  if (IsWindow(window) && design.settings.startsVisible) {
+  if (IsWindow(window)) {
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
   }
   record = findOpenWindow(window);
   if (record == nullptr || !modal) return true;
   disableOthers(*record);
-  if (design.settings.startsVisible) runModalLoopOf(window);
+  runModalLoopOf(window);
   return true;
 }
 
 int runMainLoop() {
-  frame().mainLoopStarted = true;
-  if (frame().openWindows.empty()) return 0;
+  registry().mainLoopStarted = true;
+  if (registry().openWindows.empty()) return 0;
   MSG message;
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -162,8 +157,8 @@ int runMainLoop() {
   }
 }
 
-void releaseFrameResources() {
-  if (std::exchange(frame().oleInitialised, false)) OleUninitialize();
+void uninitialiseOle() {
+  if (std::exchange(registry().oleInitialised, false)) OleUninitialize();
 }
 
 }  // namespace moxilo

@@ -1,5 +1,5 @@
 #pragma once
-// The frame: OLE, the HiddenOwnerWindow, the open windows, opening them, and
+// The window registry: OLE, the HiddenOwnerWindow, the open windows, opening them, and
 // the main and modal message loops.
 #include <windows.h>
 
@@ -19,7 +19,7 @@ HWND createHiddenOwnerWindow(HINSTANCE instance);
 
 // Opens a window of `design`. With `modal`, returns only after the window has
 // been closed again. False when the window cannot be made.
-bool openWindow(const WindowDesign& design, HWND parent, bool modal);
+bool openWindow(const WindowDesign& design, bool modal);
 
 // The main loop: returns the quit request's value, at once when no window is open.
 int runMainLoop();
@@ -27,13 +27,13 @@ int runMainLoop();
 // The record of an open top-level window; null for any other window.
 OpenWindowRecord* findOpenWindow(HWND window);
 
-// A record's part in the frame: it joins the open windows when its window is
+// A record's part in the registry: it joins the open windows when its window is
 // made, and leaves them when the window is gone, which ends its modal loop and,
 // after the last window, the program.
 void windowOpened(OpenWindowRecord& record);
 void windowDestroyed(OpenWindowRecord& record);
 
-// The frame's own resources at the end of the run (OLE).
-void releaseFrameResources();
+// The end of the run: OLE released, if start-up initialised it.
+void uninitialiseOle();
 
 }  // namespace moxilo

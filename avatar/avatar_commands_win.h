@@ -11,26 +11,26 @@ namespace moxilo {
 class PictureBox;  // ui/picture_box_win.h
 class FileDialog;  // ui/file_dialog_win.h
 
-struct AvatarArea {
+struct AvatarControls {
   PictureBox* pictureBox = nullptr;  // 图片框1
   HWND badge = nullptr;              // 图形按钮1
   FileDialog* fileDialog = nullptr;  // 通用对话框1
 };
 
-void openPicture(AvatarArea& area);
-void saveAvatar(AvatarArea& area);
+void openPicture(AvatarControls& area);
+void saveAvatar(AvatarControls& area);
 // A file dropped on MainWindow (or copied in a file manager and pasted), read
 // as if it had been confirmed in the open-file dialog.
-void openDroppedFile(AvatarArea& area, const std::wstring& path);
+void openDroppedFile(AvatarControls& area, const std::wstring& path);
 // The clipboard's picture into the picture box; nothing changes when it holds
 // none.
-void pastePicture(AvatarArea& area);
+void pastePicture(AvatarControls& area);
 // The avatar as the box shows it, Badge included (what Save writes), onto the
 // clipboard as a bitmap and a PNG file; nothing without a picture.
-void copyAvatar(AvatarArea& area);
-void nudgeBadgeLeft(AvatarArea& area);
-void nudgeBadgeRight(AvatarArea& area);
-void nudgeBadgeUp(AvatarArea& area);
-void nudgeBadgeDown(AvatarArea& area);
+void copyAvatar(AvatarControls& area);
+void nudgeBadgeLeft(AvatarControls& area);
+void nudgeBadgeRight(AvatarControls& area);
+void nudgeBadgeUp(AvatarControls& area);
+void nudgeBadgeDown(AvatarControls& area);
 
 }  // namespace moxilo
