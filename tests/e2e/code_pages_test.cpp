@@ -4,7 +4,6 @@
 // system, and names that no code page holds open, save and start it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -58,14 +57,19 @@ TEST(CodePages, TheProgramRunsUnderTheCodePageAskedFor) {
 TEST(CodePages, MainWindowLooksAsOnAChineseSystem) {
   Moxilo app;
   const UINT codePage = GetACP();
-  // Every control painted and the window as the screen shows it settled: two
-  // readings in a row agree.
+  // Every control on the screen, and then the window as the screen shows it
+  // settled: two readings in a row agree.
+  for (int id : {main_window::open, main_window::save, main_window::nudgeRight, main_window::nudgeLeft,
+                 main_window::nudgeUp, main_window::nudgeDown, main_window::contact, main_window::pictureBox,
+                 main_window::badge, main_window::userGroupLabel, main_window::downloadLabel}) {
+    ASSERT_TRUE(waitUntilPainted(app.control(id))) << "control " << id;
+  }
   Pixels shown, again;
   ASSERT_TRUE(waitUntil([&] {
     again = windowOnScreen(app.mainWindow());
     const bool settled = !shown.data.empty() && again.data == shown.data;
     shown = again;
-    return settled && std::count(shown.data.begin(), shown.data.end(), 0u) < 100;
+    return settled;
   }));
   ASSERT_TRUE(saveScreenshot(buildFolder() / ("moxilo-main-window-cp" + std::to_string(codePage) + ".png"),
                              windowRect(app.mainWindow())));

@@ -401,6 +401,17 @@ std::vector<std::uint32_t> screenPixels(const RECT& r) {
   return pixels;
 }
 
+bool waitUntilPainted(HWND control) {
+  const std::vector<std::uint32_t> desktop(16, screenPixels(RECT{0, 0, 1, 1})[0]);
+  const std::vector<std::uint32_t> black(16, 0);
+  return waitUntil([&] {
+    const RECT r = windowRect(control);
+    const LONG x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    const std::vector<std::uint32_t> middle = screenPixels(RECT{x - 2, y - 2, x + 2, y + 2});
+    return middle != black && middle != desktop;
+  });
+}
+
 bool saveScreenshot(const fs::path& file, std::optional<RECT> screenRect) {
   const RECT r = screenRect.value_or(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
                                           GetSystemMetrics(SM_CYSCREEN)});

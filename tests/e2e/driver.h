@@ -141,6 +141,11 @@ void pressButton(HWND dialog, int id);
 // Screen pixels (0x00RRGGBB, rows top-down) of a screen rectangle, read through
 // the screen DC. Wait for the program to be idle before reading.
 std::vector<std::uint32_t> screenPixels(const RECT& screenRect);
+// A window reaches the screen some time after the program has handled its
+// messages: waits until the control's middle shows neither the desktop (the
+// corner of the screen, which no window of the program covers) nor the black
+// of a fresh window surface.
+bool waitUntilPainted(HWND control);
 // Saves a screen rectangle (default: the whole desktop) as a PNG file.
 bool saveScreenshot(const fs::path& file, std::optional<RECT> screenRect = std::nullopt);
 

@@ -13,17 +13,25 @@ declare -A allowed=(
   [CreateSemaphoreA]="the threads runtime (winpthreads) makes semaphores without a name"
   [FormatMessageA]="the C++ runtime's text of a system error code (std::system_category), never shown"
   [OutputDebugStringA]="the runtimes' debugger output, never shown"
+)
+# Only in i686 files: their runtime start-up (crtbegin) looks for the shared
+# libgcc by its ASCII name, to register the unwind tables.
+declare -A allowed_i686=(
   [GetModuleHandleA]="the i686 runtime's start-up (crtbegin) looks for the shared libgcc by its ASCII name"
   [LoadLibraryA]="the i686 runtime's start-up (crtbegin) looks for the shared libgcc by its ASCII name"
 )
 
 status=0
 for file in "$@"; do
+  i686=0
+  "$objdump" -f "$file" | grep -q 'file format pei-i386' && i686=1
   # Import rows of "objdump -p": address, hint, name.
   while read -r dll name; do
     [[ $name == *A ]] || continue
     if [ -n "${allowed[$name]+set}" ]; then
       echo "$(basename "$file"): $dll $name allowed: ${allowed[$name]}"
+    elif [ $i686 = 1 ] && [ -n "${allowed_i686[$name]+set}" ]; then
+      echo "$(basename "$file"): $dll $name allowed: ${allowed_i686[$name]}"
     else
       echo "$(basename "$file") imports $dll $name, an ANSI call; use its W form" >&2
       status=1
