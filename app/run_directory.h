@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/double_byte.h"
-
 namespace moxilo {
 
 // The buffer the program's full path is read into, terminator included: the
@@ -16,12 +14,9 @@ inline constexpr std::size_t kProgramPathCapacity = 260;
 // with its terminating zero.
 constexpr bool programPathFits(std::size_t length, std::size_t capacity) { return length + 1 <= capacity; }
 
-// Everything before the last backslash of `programPath`, the backslash dropped.
-// The path is read as double-byte text: a byte after a lead byte is a trail byte
-// and never a separator. No backslash gives an empty text; "C:\a.exe" gives "C:".
-std::string runDirectoryOf(std::string_view programPath, LeadByteTest isLeadByte);
-
-// The same for a UTF-16 path, in which a backslash is always a separator.
+// Everything before the last backslash of `programPath`, the backslash dropped
+// (in UTF-16 a backslash is always a separator). No backslash gives an empty
+// text; "C:\a.exe" gives "C:".
 std::wstring runDirectoryOf(std::wstring_view programPath);
 
 }  // namespace moxilo

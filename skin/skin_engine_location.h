@@ -13,13 +13,11 @@ inline constexpr wchar_t kSkinEngineWideFileName[] = L"SkinH_EL.dll";
 
 // RunDirectory followed by "\SkinH_EL.dll": a plain concatenation, so a drive
 // root "C:" gives "C:\SkinH_EL.dll".
-std::string skinEngineFilePath(std::string_view runDirectory);
 std::wstring skinEngineFilePath(std::wstring_view runDirectory);
 
 // The user's folder for an engine image: localAppData + "\Moxilo\engine-"
 // and 16 hex digits of a 64-bit FNV-1a hash of the image. Two different
 // images get two folders, so a program never loads another build's engine.
-std::string perUserSkinEngineFolder(std::string_view localAppData, ByteSpan image);
 std::wstring perUserSkinEngineFolder(std::wstring_view localAppData, ByteSpan image);
 
 }  // namespace moxilo

@@ -56,13 +56,13 @@ void fillLeaving(const fs::path& file, ULONGLONG room) {
 
 // The user's copy of this build's engine, as the program names it.
 fs::path perUserEngine() {
-  char localAppData[MAX_PATH];
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData))) {
+  wchar_t localAppData[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData))) {
     return {};
   }
   const std::string image = readFile(builtEngine());
   const moxilo::ByteSpan bytes(reinterpret_cast<const std::uint8_t*>(image.data()), image.size());
-  const std::string folder = moxilo::perUserSkinEngineFolder(localAppData, bytes);
+  const std::wstring folder = moxilo::perUserSkinEngineFolder(localAppData, bytes);
   return fs::path(moxilo::skinEngineFilePath(folder));
 }
 

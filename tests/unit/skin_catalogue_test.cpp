@@ -36,28 +36,17 @@ TEST(SkinCatalogue, NumbersOutsideTheRangeSelectNothing) {
 
 TEST(SkinEngineLocation, PathIsRunDirectoryPlusBackslashAndName) {
   const struct {
-    const char* runDirectory;
-    const char* path;
+    const wchar_t* runDirectory;
+    const wchar_t* path;
   } cases[] = {
-      {"D:\\Tools", "D:\\Tools\\SkinH_EL.dll"},
-      {"C:", "C:\\SkinH_EL.dll"},  // a drive root: one backslash, no doubling
-      {"", "\\SkinH_EL.dll"},
-      // A GBK name whose trail byte is 0x5C stays as it is.
-      {"C:\\\xB1\x5C", "C:\\\xB1\x5C\\SkinH_EL.dll"},
+      {L"D:\\Tools", L"D:\\Tools\\SkinH_EL.dll"},
+      {L"C:", L"C:\\SkinH_EL.dll"},  // a drive root: one backslash, no doubling
+      {L"", L"\\SkinH_EL.dll"},
+      {L"D:\\\u56FE\u7247 \U0001F600", L"D:\\\u56FE\u7247 \U0001F600\\SkinH_EL.dll"},  // any name as it is
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(skinEngineFilePath(c.runDirectory), c.path) << "run directory \"" << c.runDirectory << "\"";
+    EXPECT_TRUE(skinEngineFilePath(c.runDirectory) == c.path) << "case " << (&c - cases);
   }
-}
-
-// The wide paths that the Windows side uses are the narrow ones, character for character.
-TEST(SkinEngineLocation, WidePathsAreTheNarrowOnes) {
-  EXPECT_EQ(skinEngineFilePath(std::wstring_view(L"D:\\\u56FE\u7247 \U0001F600")),
-            L"D:\\\u56FE\u7247 \U0001F600\\SkinH_EL.dll");
-  EXPECT_EQ(skinEngineFilePath(std::wstring_view(L"C:")), L"C:\\SkinH_EL.dll");
-  const ByteBuffer image = {'M', 'Z', 0x90, 0x00, 0x03};
-  const std::string narrow = perUserSkinEngineFolder("X:", image);
-  EXPECT_EQ(perUserSkinEngineFolder(std::wstring_view(L"X:"), image), std::wstring(narrow.begin(), narrow.end()));
 }
 
 // The user's folder for an engine: one per image, the same for the same bytes.
@@ -65,17 +54,18 @@ TEST(SkinEngineLocation, UserFolderIsNamedByAHashOfTheImage) {
   const ByteBuffer image = {'M', 'Z', 0x90, 0x00, 0x03};
   ByteBuffer changed = image;
   changed[2] ^= 0x01;
-  const std::string folder = perUserSkinEngineFolder("C:\\Users\\u\\AppData\\Local", image);
-  const std::string prefix = "C:\\Users\\u\\AppData\\Local\\Moxilo\\engine-";
-  ASSERT_EQ(folder.substr(0, prefix.size()), prefix);
-  const std::string digits = folder.substr(prefix.size());
-  EXPECT_EQ(digits.size(), 16u) << digits;
-  EXPECT_EQ(digits.find_first_not_of("0123456789abcdef"), std::string::npos) << digits;
-  EXPECT_EQ(perUserSkinEngineFolder("C:\\Users\\u\\AppData\\Local", image), folder);
-  EXPECT_NE(perUserSkinEngineFolder("C:\\Users\\u\\AppData\\Local", changed), folder);
-  EXPECT_NE(perUserSkinEngineFolder("C:\\Users\\u\\AppData\\Local", ByteSpan(image).first(4)), folder);
+  const std::wstring_view local = L"C:\\Users\\u\\AppData\\Local";
+  const std::wstring folder = perUserSkinEngineFolder(local, image);
+  const std::wstring prefix = L"C:\\Users\\u\\AppData\\Local\\Moxilo\\engine-";
+  ASSERT_TRUE(folder.substr(0, prefix.size()) == prefix);
+  const std::wstring digits = folder.substr(prefix.size());
+  EXPECT_EQ(digits.size(), 16u);
+  EXPECT_EQ(digits.find_first_not_of(L"0123456789abcdef"), std::wstring::npos);
+  EXPECT_TRUE(perUserSkinEngineFolder(local, image) == folder);
+  EXPECT_FALSE(perUserSkinEngineFolder(local, changed) == folder);
+  EXPECT_FALSE(perUserSkinEngineFolder(local, ByteSpan(image).first(4)) == folder);
   // The empty image: the hash's offset basis, as FNV-1a defines it.
-  EXPECT_EQ(perUserSkinEngineFolder("X:", {}), "X:\\Moxilo\\engine-cbf29ce484222325");
+  EXPECT_TRUE(perUserSkinEngineFolder(L"X:", {}) == L"X:\\Moxilo\\engine-cbf29ce484222325");
 }
 
 // What the resource script embeds: resources/skins/skinNN.she for NN = 01..33.
