@@ -79,20 +79,21 @@ def libjpeg_turbo_version(source_dir):
     return match.group(1)
 
 
-def giflib_version(source_dir):
-    header = read_text(Path(source_dir) / "gif_lib.h")
-    parts = [re.search(rf"#define GIFLIB_{part} (\d+)", header) for part in ("MAJOR", "MINOR", "RELEASE")]
+def version_from_defines(header_path, prefix, names):
+    """The version a header spells as one #define a part, e.g. GIFLIB_MAJOR."""
+    header = read_text(header_path)
+    parts = [re.search(rf"#define {prefix}{name} (\d+)", header) for name in names]
     if not all(parts):
-        raise PackageError(f"{source_dir}/gif_lib.h: no GIFLIB_MAJOR/MINOR/RELEASE")
+        raise PackageError(f"{header_path}: no {prefix}{'/'.join(names)}")
     return ".".join(p.group(1) for p in parts)
+
+
+def giflib_version(source_dir):
+    return version_from_defines(Path(source_dir) / "gif_lib.h", "GIFLIB_", ("MAJOR", "MINOR", "RELEASE"))
 
 
 def libspng_version(source_dir):
-    header = read_text(Path(source_dir) / "spng" / "spng.h")
-    parts = [re.search(rf"#define SPNG_VERSION_{part} (\d+)", header) for part in ("MAJOR", "MINOR", "PATCH")]
-    if not all(parts):
-        raise PackageError(f"{source_dir}/spng/spng.h: no SPNG_VERSION_MAJOR/MINOR/PATCH")
-    return ".".join(p.group(1) for p in parts)
+    return version_from_defines(Path(source_dir) / "spng" / "spng.h", "SPNG_VERSION_", ("MAJOR", "MINOR", "PATCH"))
 
 
 def zlib_version(source_dir):
