@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/ppm_file.h"
 
 namespace e2e {
 namespace {
@@ -236,6 +240,27 @@ std::string hex(std::uint32_t colour) {
   char text[16];
   std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFF));
   return text;
+}
+
+Pixels ppmPixels(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  moxilo::test::PpmPicture ppm = moxilo::test::readPpm(in);
+  return {ppm.width, ppm.height, std::move(ppm.pixels)};
+}
+
+std::string firstDifference(const Pixels& have, const Pixels& want, const RECT& badge) {
+  if (have.width != want.width || have.height != want.height) return "box of another size";
+  for (int y = 0; y < want.height; ++y) {
+    for (int x = 0; x < want.width; ++x) {
+      if (x >= badge.left && x < badge.right && y >= badge.top && y < badge.bottom) continue;
+      if (!closeTo(have.at(x, y), want.at(x, y), 1)) {
+        std::ostringstream text;
+        text << "pixel " << x << "," << y << " is " << hex(have.at(x, y)) << ", want " << hex(want.at(x, y));
+        return text.str();
+      }
+    }
+  }
+  return {};
 }
 
 std::vector<std::string> namesIn(const fs::path& folder) {

@@ -91,6 +91,12 @@ std::uint16_t le16(const std::string& bytes, size_t at);
 bool closeTo(std::uint32_t a, std::uint32_t b, int tolerance);
 std::string hex(std::uint32_t colour);
 
+// A binary PPM reference as pixels; empty when it is none.
+Pixels ppmPixels(const fs::path& file);
+// The first pixel outside `badge` (box coordinates) that is more than 1 per
+// channel from `want`, as text; empty when there is none.
+std::string firstDifference(const Pixels& have, const Pixels& want, const RECT& badge);
+
 // The names in a folder, sorted.
 std::vector<std::string> namesIn(const fs::path& folder);
 
