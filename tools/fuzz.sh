@@ -41,7 +41,19 @@ case "$name" in
     if [ ! -f build/fuzz/picture-corpus/manifest.tsv ]; then
       bash tools/generators/make_picture_corpus.sh build/fuzz/picture-corpus >/dev/null
     fi
-    extra=(build/fuzz/picture-corpus fuzz/corpus/picture_*) ;;
+    # The pictures of the tests as well: PngSuite, the damaged PNGs made of
+    # it, and the WebP fixtures.
+    pictures=build/fuzz/test-pictures
+    if [ ! -f "$pictures/.ready" ]; then
+      rm -rf "$pictures"
+      mkdir -p "$pictures/pngsuite" "$pictures/broken-png" "$pictures/webp"
+      suite=${MOXILO_DEPS_CACHE:-/var/cache/moxilo-deps}/libpng1.6/contrib/pngsuite
+      cp "$suite"/*.png "$pictures/pngsuite/"
+      python3 tools/generators/make_broken_pngs.py "$suite" "$pictures/broken-png" >/dev/null
+      bash tests/fixtures/webp/make_webp_fixtures.sh "$pictures/webp" >/dev/null
+      touch "$pictures/.ready"
+    fi
+    extra=(build/fuzz/picture-corpus "$pictures" fuzz/corpus/picture_*) ;;
   skin_*)
     extra=(resources/skins) ;;
 esac
