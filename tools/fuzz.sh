@@ -51,6 +51,7 @@ case "$name" in
       cp "$suite"/*.png "$pictures/pngsuite/"
       python3 tools/generators/make_broken_pngs.py "$suite" "$pictures/broken-png" >/dev/null
       bash tests/fixtures/webp/make_webp_fixtures.sh "$pictures/webp" >/dev/null
+      rm -f "$pictures/webp"/*.ppm  # the fixtures' references, no pictures to decode
       touch "$pictures/.ready"
     fi
     extra=(build/fuzz/picture-corpus "$pictures" fuzz/corpus/picture_*) ;;
