@@ -72,7 +72,10 @@ while :; do
   left=$((deadline - SECONDS))
   [ "$left" -gt 0 ] || break
   status=0
-  nice -n 19 "$fuzzer" -timeout=1 -rss_limit_mb=2048 -max_total_time="$left" -print_final_stats=1 \
+  # Inputs are held to 64 KB, as the seeds are: a larger picture of the
+  # tests, taken whole, would cost near the per-input limit under the
+  # sanitizers however sound its decoding.
+  nice -n 19 "$fuzzer" -timeout=1 -rss_limit_mb=2048 -max_len=65536 -max_total_time="$left" -print_final_stats=1 \
     -artifact_prefix="$session/findings/" "$@" "$session/corpus" "${extra[@]}" >>"$session/fuzz.log" 2>&1 ||
     status=$?
   [ "$status" -ne 0 ] || break
