@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!stored) return 0;
   fuzz::check(withinPictureLimits(static_cast<std::uint32_t>(stored->width), static_cast<std::uint32_t>(stored->height)),
               "stored size past the picture limits");
-  if (static_cast<std::uint64_t>(stored->width) * static_cast<std::uint64_t>(stored->height) > fuzz::kFuzzMaxPixels) {
+  // One input decodes its picture about four times over, so it takes a
+  // quarter of the pixels that one decode may, to cost what one decode does.
+  if (static_cast<std::uint64_t>(stored->width) * static_cast<std::uint64_t>(stored->height) > fuzz::kFuzzMaxPixels / 4) {
     return 0;
   }
   const Size upright = storedSize(*stored, pictureOrientation(bytes, *kind));

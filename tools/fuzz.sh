@@ -41,7 +41,20 @@ case "$name" in
     if [ ! -f build/fuzz/picture-corpus/manifest.tsv ]; then
       bash tools/generators/make_picture_corpus.sh build/fuzz/picture-corpus >/dev/null
     fi
-    extra=(build/fuzz/picture-corpus fuzz/corpus/picture_*) ;;
+    # The pictures of the tests as well: PngSuite, the damaged PNGs made of
+    # it, and the WebP fixtures.
+    pictures=build/fuzz/test-pictures
+    if [ ! -f "$pictures/.ready" ]; then
+      rm -rf "$pictures"
+      mkdir -p "$pictures/pngsuite" "$pictures/broken-png" "$pictures/webp"
+      suite=${MOXILO_DEPS_CACHE:-/var/cache/moxilo-deps}/libpng1.6/contrib/pngsuite
+      cp "$suite"/*.png "$pictures/pngsuite/"
+      python3 tools/generators/make_broken_pngs.py "$suite" "$pictures/broken-png" >/dev/null
+      bash tests/fixtures/webp/make_webp_fixtures.sh "$pictures/webp" >/dev/null
+      rm -f "$pictures/webp"/*.ppm  # the fixtures' references, no pictures to decode
+      touch "$pictures/.ready"
+    fi
+    extra=(build/fuzz/picture-corpus "$pictures" fuzz/corpus/picture_*) ;;
   skin_*)
     extra=(resources/skins) ;;
 esac
@@ -59,7 +72,10 @@ while :; do
   left=$((deadline - SECONDS))
   [ "$left" -gt 0 ] || break
   status=0
-  nice -n 19 "$fuzzer" -timeout=1 -rss_limit_mb=2048 -max_total_time="$left" -print_final_stats=1 \
+  # Inputs are held to 64 KB, as the seeds are: a larger picture of the
+  # tests, taken whole, would cost near the per-input limit under the
+  # sanitizers however sound its decoding.
+  nice -n 19 "$fuzzer" -timeout=1 -rss_limit_mb=2048 -max_len=65536 -max_total_time="$left" -print_final_stats=1 \
     -artifact_prefix="$session/findings/" "$@" "$session/corpus" "${extra[@]}" >>"$session/fuzz.log" 2>&1 ||
     status=$?
   [ "$status" -ne 0 ] || break
