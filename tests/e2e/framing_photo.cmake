@@ -6,23 +6,18 @@
 if(NOT TARGET e2e_tests)
   return()
 endif()
-if(MOXILO_ARCH STREQUAL "x86_64")
-  set(prefix e2e)
-else()
-  set(prefix e2e.i686)
-endif()
 set(framing_photo ${CMAKE_BINARY_DIR}/framing-photo)
 # Where the driver's gestures end: zooms to 1:1 about the centre (3000, 2000),
 # six Ctrl+Shift+Right and four Ctrl+Shift+Up put the box's top-left here.
 set(framing_photo_spot 2872 1975)
-add_test(NAME ${prefix}.FramingPhoto.reference
+add_test(NAME ${e2e_prefix}.FramingPhoto.reference
   COMMAND ${PROJECT_SOURCE_DIR}/tests/reference/photo_spot_reference.sh ${CMAKE_BINARY_DIR}/bench-data
     ${framing_photo} ${framing_photo_spot})
-set_tests_properties(${prefix}.FramingPhoto.reference PROPERTIES FIXTURES_SETUP ${prefix}.framing_photo TIMEOUT 300)
-add_test(NAME ${prefix}.FramingPhoto
+set_tests_properties(${e2e_prefix}.FramingPhoto.reference PROPERTIES FIXTURES_SETUP ${e2e_prefix}.framing_photo TIMEOUT 300)
+add_test(NAME ${e2e_prefix}.FramingPhoto
   COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/run_program.sh ${CMAKE_BINARY_DIR}/wine
     $<TARGET_FILE:e2e_tests> --gtest_filter=FramingPhoto.*)
 # A filter that selects nothing would pass silently.
-set_tests_properties(${prefix}.FramingPhoto PROPERTIES ENVIRONMENT MOXILO_FRAMING_PHOTO=${framing_photo}
-  FIXTURES_REQUIRED ${prefix}.framing_photo RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77
+set_tests_properties(${e2e_prefix}.FramingPhoto PROPERTIES ENVIRONMENT MOXILO_FRAMING_PHOTO=${framing_photo}
+  FIXTURES_REQUIRED ${e2e_prefix}.framing_photo RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77
   FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
