@@ -1,5 +1,6 @@
 #include "ui/picture_view_win.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -121,14 +122,17 @@ void PictureView::show(ByteSpan bytes) {
     // A working copy that is the whole picture already gives every view in full.
     if (!s.copy.whole()) s.renderer = std::make_unique<FrameRenderer>(s.box, bytes, box);
   } else if (const auto* icon = std::get_if<IconImage>(&picture)) {
-    if (HICON handle = createIcon(*icon)) s.icon = std::make_unique<ScopedIcon>(handle);
+    if (HICON handle = createIcon(*icon)) {
+      s.icon = std::make_unique<ScopedIcon>(handle);
+      s.frame = FrameView(Size{icon->width, icon->height}, box);
+    }
   } else if (auto* animation = std::get_if<std::unique_ptr<Animation>>(&picture)) {
     s.frame = FrameView((*animation)->size(), box);
     s.animation = std::make_unique<AnimationPlayer>(s.box, std::move(*animation), box, mode);
   }
 }
 
-bool PictureView::framable() const { return state_->still || state_->animation; }
+bool PictureView::framable() const { return state_->still || state_->animation || state_->icon; }
 
 template <typename Gesture>
 void PictureView::change(Gesture gesture) {
@@ -157,7 +161,14 @@ void PictureView::paint(HDC dc) const {
   const State& s = *state_;
   const Size size = clientSize(s.box);
   if (s.icon) {
-    DrawIconEx(dc, 0, 0, s.icon->get(), size.width, size.height, 0, nullptr, DI_NORMAL);
+    // The system scales an icon as it draws it: the whole icon is drawn at
+    // the view's scale, placed so that the visible part fills the box.
+    const Size icon = s.frame.picture();
+    const PictureRect v = s.frame.visible();
+    const double scaleX = size.width / v.width, scaleY = size.height / v.height;
+    DrawIconEx(dc, static_cast<int>(std::lround(-v.left * scaleX)), static_cast<int>(std::lround(-v.top * scaleY)),
+               s.icon->get(), static_cast<int>(std::lround(icon.width * scaleX)),
+               static_cast<int>(std::lround(icon.height * scaleY)), 0, nullptr, DI_NORMAL);
   } else if (const std::shared_ptr<const StillImage> image = s.image()) {
     drawImage(dc, *image, size);
   }

@@ -48,6 +48,8 @@ class FrameView {
   explicit FrameView(Size upright, Size box = kPictureBox);
 
   bool framed() const { return framed_; }
+  // The upright picture's size.
+  Size picture() const { return picture_; }
   // Box pixels per picture pixel; cover scale in the stretched view, which
   // has a scale of its own on each axis.
   double scale() const { return framed_ ? scale_ : coverScale(); }

@@ -364,6 +364,34 @@ TEST(Framing, AnAnimationIsFramedAsAWholeAndKeepsPlaying) {
   }
 }
 
+// An icon, which the system scales as it draws it, frames like any picture:
+// the 32 x 32 quadrants one notch in and dragged until its left edge meets
+// the box's puts the line between red and green at 16 times the scale.
+TEST(Framing, AnIconFramesLikeAnyPicture) {
+  constexpr int kSide = 32;
+  constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
+  constexpr int kRow = 20;  // across the top quadrants, above the Badge
+  Moxilo app;
+  parkPointer(app);
+  openThrough(app, placeFixture(app, "quadrants.ico", "quadrants.ico"));
+  const auto lineAt = [&](const Pixels& box, double x) {
+    return closeTo(box.at(static_cast<int>(x) - 4, kRow), kRed, 8) &&
+           closeTo(box.at(static_cast<int>(x) + 4, kRow), kGreen, 8);
+  };
+  Pixels stretched;
+  ASSERT_TRUE(waitForBox(app, [&](const Pixels& box) { return lineAt(box, kBoxWidth / 2.0); }, stretched));
+  const double scale = std::max(static_cast<double>(kBoxWidth), static_cast<double>(kBoxHeight)) / kSide *
+                       kZoomPerNotch;
+  wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
+  drag(app, POINT{40, 40}, POINT{40, 0});
+  Pixels last;
+  EXPECT_TRUE(waitForBox(app, [&](const Pixels& box) { return lineAt(box, kSide / 2 * scale); }, last))
+      << "at " << kSide / 2 * scale << ": " << hex(last.at(static_cast<int>(kSide / 2 * scale) - 4, kRow)) << ", "
+      << hex(last.at(static_cast<int>(kSide / 2 * scale) + 4, kRow));
+  doubleClick(app, 40, 20);
+  EXPECT_TRUE(showsExactly(app, stretched)) << "a double-click goes back to stretched";
+}
+
 // Save and Copy of a framed avatar: the file, the clipboard's bitmap and its
 // PNG all hold the box as the screen shows it, Badge included; pasting the
 // copy back shows the same pixels.
