@@ -159,7 +159,15 @@ DWORD dropOnBox(const Moxilo& app, const std::vector<fs::path>& files) {
   if (FAILED(OleGetClipboard(&data))) return DROPEFFECT_NONE;
   const RECT box = windowRect(app.control(main_window::pictureBox));
   SetForegroundWindow(app.mainWindow());
-  SetCursorPos(box.left + 20, box.top + 20);
+  // The drag finds its target under the cursor, and Wine moves the cursor
+  // only once the display has answered: a drag started before that meets
+  // whatever the cursor was over and drops there.
+  const POINT over{box.left + 20, box.top + 20};
+  SetCursorPos(over.x, over.y);
+  EXPECT_TRUE(waitUntil([&] {
+    POINT at{};
+    return GetCursorPos(&at) && at.x == over.x && at.y == over.y;
+  })) << "the cursor did not come to the picture box";
   LetGoOverTarget source;
   DWORD effect = DROPEFFECT_NONE;
   DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
