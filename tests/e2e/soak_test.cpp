@@ -156,9 +156,10 @@ constexpr double kCountLimit = 0;      // threads, handles, GDI and USER objects
 constexpr double kStandardErrors = 3;
 constexpr double kCountTolerance = 0.1;
 // A step this far from the typical step is a one-time jump (Wine's file
-// dialogs take 600-800 KB once, at a varying moment; a picture's buffers come
-// and go): printed, not judged.
-constexpr double kMemoryJump = 64 * 1024;
+// dialogs take 600-800 KB once, at a varying moment, and now and then a few
+// dozen KB more; a picture's buffers come and go): printed, not judged. A leak
+// grows every time, so its steps are the typical step and stay judged.
+constexpr double kMemoryJump = 16 * 1024;
 constexpr double kCountJump = 2;
 
 // One figure after every operation, and what the soak makes of it.
