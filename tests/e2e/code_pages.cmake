@@ -20,11 +20,11 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   # Under 936 the whole suite runs anyway: this one leaves the reference
   # pixels of MainWindow, in the suite's own prefix.
   add_test(NAME ${e2e_prefix}.cp936
-    COMMAND ${wine_run} ${CMAKE_BINARY_DIR}/wine $<TARGET_FILE:e2e_tests> --gtest_filter=CodePages.*)
+    COMMAND ${wine_run} ${e2e_wine} $<TARGET_FILE:e2e_tests> --gtest_filter=CodePages.*)
   set_tests_properties(${e2e_prefix}.cp936 PROPERTIES
     ENVIRONMENT "MOXILO_LC_ALL=zh_CN.UTF-8;MOXILO_CODE_PAGE=936"
     FIXTURES_SETUP ${e2e_prefix}.chinese_pixels
-    RUN_SERIAL TRUE TIMEOUT 600 SKIP_RETURN_CODE 77)
+    RESOURCE_LOCK ${e2e_wine} TIMEOUT 600 SKIP_RETURN_CODE 77)
   foreach(code_page_locale 950:zh_TW 1252:en_US 932:ja_JP)
     string(REPLACE ":" ";" pair ${code_page_locale})
     list(GET pair 0 code_page)
@@ -35,6 +35,6 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     set_tests_properties(${e2e_prefix}.cp${code_page} PROPERTIES
       ENVIRONMENT "MOXILO_LC_ALL=${locale}.UTF-8;MOXILO_CODE_PAGE=${code_page}"
       FIXTURES_REQUIRED ${e2e_prefix}.chinese_pixels
-      RUN_SERIAL TRUE TIMEOUT 600 SKIP_RETURN_CODE 77)
+      RESOURCE_LOCK ${CMAKE_BINARY_DIR}/wine-cp${code_page} TIMEOUT 600 SKIP_RETURN_CODE 77)
   endforeach()
 endif()

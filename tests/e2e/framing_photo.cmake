@@ -15,9 +15,9 @@ add_test(NAME ${e2e_prefix}.FramingPhoto.reference
     ${framing_photo} ${framing_photo_spot})
 set_tests_properties(${e2e_prefix}.FramingPhoto.reference PROPERTIES FIXTURES_SETUP ${e2e_prefix}.framing_photo TIMEOUT 300)
 add_test(NAME ${e2e_prefix}.FramingPhoto
-  COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/run_program.sh ${CMAKE_BINARY_DIR}/wine
+  COMMAND ${PROJECT_SOURCE_DIR}/tools/wine/run_program.sh ${e2e_wine}
     $<TARGET_FILE:e2e_tests> --gtest_filter=FramingPhoto.*)
 # A filter that selects nothing would pass silently.
 set_tests_properties(${e2e_prefix}.FramingPhoto PROPERTIES ENVIRONMENT MOXILO_FRAMING_PHOTO=${framing_photo}
-  FIXTURES_REQUIRED ${e2e_prefix}.framing_photo RUN_SERIAL TRUE TIMEOUT 300 SKIP_RETURN_CODE 77
+  FIXTURES_REQUIRED ${e2e_prefix}.framing_photo RESOURCE_LOCK ${e2e_wine} TIMEOUT 300 SKIP_RETURN_CODE 77
   FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
