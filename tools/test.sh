@@ -4,7 +4,7 @@
 # (tests named asan.*), the static checks of both Windows builds and the
 # end-to-end tests under Wine against both: the x86_64 twin and the shipped
 # i686 program (skipped, with the reason, where this machine runs no 32-bit code).
-# First the download for Windows users is built twice and must come out the
+# First the download for Windows users is made twice and must come out the
 # same bytes. Then one ctest run over all build folders (the suite that
 # tests/suite/CMakeLists.txt defines), so that its summary counts every test.
 set -euo pipefail
@@ -19,8 +19,8 @@ for preset in native asan win64 win32; do
 done
 
 status=0
-# The download, built twice from clones and compared (a few minutes); not when
-# ctest was asked for a selection of tests.
+# The download, made from build/win32 and from a fresh clone and compared (a
+# few minutes); not when ctest was asked for a selection of tests.
 if [ $# -eq 0 ]; then
   bash tools/ci/check_reproducible.sh || status=1
 else

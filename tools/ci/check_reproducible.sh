@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# CI check of the download for Windows users:
-# 1. Reproducible: tools/package.sh runs in two clones of the current commit, in
-#    two folders of different names and lengths, one after the other, and the
-#    two zips must be the same bytes; a difference names the member that differs.
-# 2. Tested: the zip's moxilo.exe must be build/win32/moxilo.exe, the program
-#    that the i686 end-to-end tests run (that build is linked stripped too). The
-#    clones hold the last commit only, so with uncommitted changes this part is
-#    skipped and says so.
+# CI check of the download for Windows users: the same commit gives the same
+# zip, byte for byte, from build folders of different names and lengths, and
+# it carries the moxilo.exe that the i686 end-to-end tests ran.
+# The zip of build/win32 (the tested program's own build folder) is compared
+# with the one tools/package.sh makes in a fresh clone of the current commit,
+# elsewhere; a difference names the member that differs. The clone holds the
+# last commit only, so with uncommitted changes two clones are compared
+# instead, and the tested program is not, which the check says.
 # Prints one "package:" line per result; exits non-zero on any difference.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,31 +16,36 @@ commit=$(git rev-parse HEAD)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-start=$SECONDS
-zips=()
-for clone in a second-clone; do
-  dir="$work/$clone"
+# The zip that tools/package.sh makes in a clone of the commit at $work/$1.
+clone_zip() {
+  local dir="$work/$1"
   git clone -q "$root" "$dir"
   git -C "$dir" checkout -q --detach "$commit"
-  if ! (cd "$dir" && bash tools/package.sh) >"$work/$clone.log" 2>&1; then
-    tail -n 40 "$work/$clone.log"
+  if ! (cd "$dir" && bash tools/package.sh) >"$work/$1.log" 2>&1; then
+    tail -n 40 "$work/$1.log"
     echo "package: FAILED to build in $dir"
     exit 1
   fi
-  zips+=("$(ls "$dir"/dist/moxilo-*-win32.zip)")
-done
-echo "package: two builds of $commit took $((SECONDS - start)) s"
+  ls "$dir"/dist/moxilo-*-win32.zip
+}
 
-status=0
-"${compare[@]}" zips "${zips[0]}" "${zips[1]}" | sed 's/^/package: /' || status=1
-
+start=$SECONDS
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-  echo "package: skipped the comparison with build/win32/moxilo.exe: uncommitted changes, and the clones build the last commit"
-elif [ ! -f build/win32/moxilo.exe ]; then
-  echo "package: build/win32/moxilo.exe missing: build the win32 preset first"
-  status=1
+  echo "package: uncommitted changes: two clones of $commit are compared, not build/win32"
+  first=$(clone_zip a)
 else
-  "${compare[@]}" member "${zips[0]}" moxilo.exe build/win32/moxilo.exe | sed 's/^/package: /' || status=1
+  [ -d build/win32 ] || { echo "package: FAILED: build/win32 missing: build the win32 preset first"; exit 1; }
+  rm -rf build/win32/dist
+  cmake --build build/win32 --target moxilo_zip >"$work/win32.log" 2>&1 ||
+    { tail -n 40 "$work/win32.log"; echo "package: FAILED to make build/win32's zip"; exit 1; }
+  first=$(ls build/win32/dist/moxilo-*-win32.zip)
 fi
-[ $status -eq 0 ] && echo "package: PASSED" || echo "package: FAILED"
-exit $status
+second=$(clone_zip second-clone)
+echo "package: the zips of $commit took $((SECONDS - start)) s"
+
+if "${compare[@]}" zips "$first" "$second" | sed 's/^/package: /'; then
+  echo "package: PASSED"
+else
+  echo "package: FAILED"
+  exit 1
+fi

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""Byte-for-byte checks of the download for Windows users.
+"""Byte-for-byte check of the download for Windows users.
 
   compare_zips.py zips A.zip B.zip       the two zips are the same bytes
-  compare_zips.py member ZIP NAME FILE   the zip's member NAME is FILE's bytes
 
 On a difference it says what differs (which members, in what) and exits 1.
 """
@@ -59,23 +58,9 @@ def compare_zips(a, b):
     return 1
 
 
-def compare_member(archive, name, file):
-    with zipfile.ZipFile(archive) as z:
-        data = z.read(name)
-    want = Path(file).read_bytes()
-    if data == want:
-        print(f"identical: {name} in {archive} and {file} (sha256 {digest(data)})")
-        return 0
-    print(f"DIFFERENT: {name} in {archive} (sha256 {digest(data)}, {len(data)} bytes) and "
-          f"{file} (sha256 {digest(want)}, {len(want)} bytes)")
-    return 1
-
-
 def main(argv):
     if len(argv) == 3 and argv[0] == "zips":
         return compare_zips(argv[1], argv[2])
-    if len(argv) == 4 and argv[0] == "member":
-        return compare_member(*argv[1:])
     sys.stderr.write(__doc__)
     return 2
 
