@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "dialog_helpers.h"
@@ -173,6 +174,17 @@ DWORD dropOnBox(const Moxilo& app, const std::vector<fs::path>& files) {
   DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
   data->Release();
   app.waitIdle();
+  if (effect == DROPEFFECT_NONE) {
+    // What a refused drop met, for the log: Wine keeps a registered target
+    // in a window property.
+    POINT at{};
+    GetCursorPos(&at);
+    const HWND under = WindowFromPoint(at);
+    std::printf("drop refused at (%ld, %ld) over %p of %p (main window %p, enabled %d, target registered %d)\n",
+                at.x, at.y, static_cast<void*>(under), static_cast<void*>(GetAncestor(under, GA_ROOT)),
+                static_cast<void*>(app.mainWindow()), IsWindowEnabled(app.mainWindow()),
+                GetPropW(app.mainWindow(), L"WineMarshalledDropTarget") != nullptr);
+  }
   return effect;
 }
 
