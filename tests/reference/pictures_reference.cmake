@@ -1,31 +1,26 @@
-# The generated picture corpus (a fixture shared by the reference test and the
-# fuzzer replays) and the differential test against ImageMagick and netpbm.
-if(NOT WIN32)
-  set(picture_corpus ${CMAKE_BINARY_DIR}/picture-corpus)
-  set(corpus_test ${MOXILO_TEST_PREFIX}pictures.corpus)
-  set(reference_test ${MOXILO_TEST_PREFIX}pictures.reference)
-  add_test(NAME ${corpus_test}
-    COMMAND ${PROJECT_SOURCE_DIR}/tools/generators/make_picture_corpus.sh ${picture_corpus})
-  set_tests_properties(${corpus_test} PROPERTIES FIXTURES_SETUP ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 300)
-  add_test(NAME ${reference_test}
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/pictures_reference.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus})
-  set_tests_properties(${reference_test} PROPERTIES FIXTURES_REQUIRED ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 600)
+# The generated picture corpus (a fixture shared by the checks below and the
+# fuzzer replays), and the probe's pictures checked against full decodes of it.
+if(WIN32)
+  return()
 endif()
+set(picture_corpus ${CMAKE_BINARY_DIR}/picture-corpus)
+add_test(NAME ${MOXILO_TEST_PREFIX}pictures.corpus
+  COMMAND ${PROJECT_SOURCE_DIR}/tools/generators/make_picture_corpus.sh ${picture_corpus})
+set_tests_properties(${MOXILO_TEST_PREFIX}pictures.corpus PROPERTIES
+  FIXTURES_SETUP ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 300)
 
+# pictures.NAME: SCRIPT (in this folder) run with moxilo-probe, the corpus and
+# the further arguments.
+function(add_corpus_check name script timeout)
+  set(test ${MOXILO_TEST_PREFIX}pictures.${name})
+  add_test(NAME ${test}
+    COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script} $<TARGET_FILE:moxilo-probe> ${picture_corpus} ${ARGN})
+  set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT ${timeout})
+endfunction()
+
+# Every kind against ImageMagick and netpbm.
+add_corpus_check(reference pictures_reference.sh 600)
 # The JPEG path to the box against the exact area average of the full decode.
-if(NOT WIN32)
-  set(fast_jpeg_test ${MOXILO_TEST_PREFIX}pictures.fast_jpeg)
-  add_test(NAME ${fast_jpeg_test}
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/pictures_fast_jpeg.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus}
-            ${CMAKE_BINARY_DIR}/bench-data)
-  set_tests_properties(${fast_jpeg_test} PROPERTIES FIXTURES_REQUIRED ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 600)
-endif()
-
+add_corpus_check(fast_jpeg pictures_fast_jpeg.sh 600 ${CMAKE_BINARY_DIR}/bench-data)
 # The framed view of rectangles of the picture against the full decode's.
-if(NOT WIN32)
-  set(region_test ${MOXILO_TEST_PREFIX}pictures.region)
-  add_test(NAME ${region_test}
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/pictures_region.sh $<TARGET_FILE:moxilo-probe> ${picture_corpus}
-            ${CMAKE_BINARY_DIR}/pictures-region ${CMAKE_BINARY_DIR}/bench-data)
-  set_tests_properties(${region_test} PROPERTIES FIXTURES_REQUIRED ${MOXILO_TEST_PREFIX}picture_corpus TIMEOUT 900)
-endif()
+add_corpus_check(region pictures_region.sh 900 ${CMAKE_BINARY_DIR}/pictures-region ${CMAKE_BINARY_DIR}/bench-data)
