@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
 #include <span>
 #include <cstddef>
 #include <cstdio>  // jpeglib.h uses FILE
