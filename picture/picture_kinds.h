@@ -14,9 +14,9 @@
 
 namespace moxilo {
 
-class Animation;  // picture/animation.h
-class RowSink;     // picture/row_sink.h
-struct IconImage;  // picture/icon_image.h
+class Animation;    // picture/animation.h
+class RowSink;      // picture/row_sink.h
+struct IconImage;   // picture/icon_image.h
 struct StillImage;  // picture/still_image.h
 struct StillPart;   // picture/framing/still_part.h
 

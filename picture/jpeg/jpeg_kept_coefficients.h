@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>  // jpeglib.h uses FILE
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
