@@ -12,7 +12,10 @@
 //     processes (`moxilo-probe FILE --region X Y 136 130`): JPEG against
 //     djpeg (goal: 0.6 x), lossy WebP against `dwebp -ppm -o /dev/null`
 //     (0.5 x), PNG against libspng's whole-image decode (bench/png_peer.cpp,
-//     0.9 x); the mean and the worst place;
+//     0.9 x); the mean and the worst place; and the same in process, from
+//     the state the open leaves (what the framing worker does after an
+//     open), with what the open kept for parts (a multi-scan JPEG's
+//     coefficients: the memory it holds is printed);
 //   - the peak memory beyond the file's bytes of a framing session: the open
 //     with its working copy, 200 steps, a detailed view at 1:1 and one at
 //     cover; goal: 16 MB.
@@ -31,6 +34,7 @@
 #include "picture/framing/frame_view.h"
 #include "picture/framing/region_decode.h"
 #include "picture/framing/working_copy.h"
+#include "picture/jpeg/jpeg_kept_coefficients.h"
 
 namespace fs = std::filesystem;
 using namespace moxilo;
@@ -128,6 +132,22 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
               mean * 1e3, mean / peer, worst / peer, goal);
   std::printf("  the same in process                          %8.1f ms  ratio %.2f\n",
               inProcess / static_cast<double>(places.size()) * 1e3, inProcess / static_cast<double>(places.size()) / peer);
+  if (const auto* kept = dynamic_cast<const JpegKeptCoefficients*>(copy.kept.get())) {
+    double opened = 0;
+    double worstOpened = 0;
+    for (const PictureRect& r : places) {
+      const double t = bestOf(kRuns, [&] {
+        StillImage view;
+        decodeView(bytes, r, view, kBox, nullptr, kept);
+      });
+      opened += t;
+      worstOpened = std::max(worstOpened, t);
+    }
+    opened /= static_cast<double>(places.size());
+    std::printf("  the same after the open, from its kept coefficients %6.1f ms  ratio %.3f, worst place %.3f (goal <= %.1f)\n",
+                opened * 1e3, opened / peer, worstOpened / peer, goal);
+    std::printf("  the open keeps them: %.2f MB held while framing\n", kept->bytes() / 1048576.0);
+  }
 
   const long long extra = peakExtraBytes([&] {
     WorkingCopy kept;
@@ -139,10 +159,10 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
       (void)viewFromWorkingCopy(kept, view.visible());
     }
     StillImage detailed;
-    decodeView(bytes, places[1], detailed);
+    decodeView(bytes, places[1], detailed, kBox, nullptr, kept.kept.get());
     view.reset();
     view.wheel(0, {0, 0});
-    decodeView(bytes, view.visible(), detailed);
+    decodeView(bytes, view.visible(), detailed, kBox, nullptr, kept.kept.get());
   });
   std::printf("  peak memory beyond the file's bytes while framing: %.2f MB (goal <= 16 MB)\n", extra / 1048576.0);
 }

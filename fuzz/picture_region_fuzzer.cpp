@@ -45,12 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Size upright = storedSize(*stored, pictureOrientation(bytes, *kind));
   std::mt19937_64 random(std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size}));
-  for (int k = 0; k < 3; ++k) {
-    StillImage view;
-    if (decodeView(bytes, randomRect(upright, random), view) == DecodeStatus::Ok) {
-      fuzz::checkStill(view, kPictureBox);
-    }
-  }
   WorkingCopy copy;
   const DecodedPicture picture = decodePicture(bytes, kPictureBox, ScaleMode::AreaAverage, &copy);
   if (std::holds_alternative<StillImage>(picture)) {
@@ -60,6 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     copy.image.pixels.size() == static_cast<std::size_t>(copy.image.size.width) * copy.image.size.height,
                 "working copy past its limit");
     fuzz::checkStill(viewFromWorkingCopy(copy, randomRect(upright, random)), kPictureBox);
+  }
+  // Straight from the file, then as the framing worker does after the open,
+  // from what it kept for parts.
+  for (int k = 0; k < 3; ++k) {
+    StillImage view;
+    if (decodeView(bytes, randomRect(upright, random), view, kPictureBox, nullptr, k == 0 ? nullptr : copy.kept.get()) ==
+        DecodeStatus::Ok) {
+      fuzz::checkStill(view, kPictureBox);
+    }
   }
   const std::atomic<bool> cancel{true};
   StillImage cancelled;

@@ -6,6 +6,7 @@
 
 #include "picture/animation.h"
 #include "picture/byte_reads.h"
+#include "picture/framing/still_part.h"
 #include "picture/bmp_decoder.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
@@ -86,7 +87,7 @@ using K = PictureKind;
 constexpr PictureKindEntry kKinds[] = {
     {.kind = K::Bmp, .name = "BMP", .hasSignature = leadMatches<isBmpLead>, .decodeStill = atFullSize<decodeBmp>},
     {.kind = K::Jpeg, .name = "JPEG", .hasSignature = leadMatches<isJpegLead>, .decodeStill = decodeJpeg,
-     .findExif = findJpegExif},
+     .decodePart = jpegPartView, .findExif = findJpegExif},
     {.kind = K::Ico, .name = "ICO", .hasSignature = leadMatches<isIconDirectoryLead<1>>, .readIcon = readIconImage},
     {.kind = K::Cur, .name = "CUR", .hasSignature = leadMatches<isIconDirectoryLead<2>>, .readIcon = readIconImage},
     {.kind = K::Gif, .name = "GIF", .hasSignature = leadMatches<isGifLead>, .decodeStill = decodeGifIfStill,
@@ -98,7 +99,7 @@ constexpr PictureKindEntry kKinds[] = {
     {.kind = K::Png, .name = "PNG", .hasSignature = hasPngSignature, .decodeStill = atFullSize<decodePng>,
      .findExif = findPngExif},
     {.kind = K::WebP, .name = "WebP", .hasSignature = hasWebPSignature, .decodeStill = decodeWebP,
-     .isAnimation = isWebPAnimation, .animate = play<WebPAnimation>, .findExif = findWebpExif},
+     .decodePart = webPPartView, .isAnimation = isWebPAnimation, .animate = play<WebPAnimation>, .findExif = findWebpExif},
 };
 
 // kindEntry() indexes the table by kind, so it must hold every kind once, in

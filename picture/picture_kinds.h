@@ -14,9 +14,11 @@
 
 namespace moxilo {
 
-class Animation;  // picture/animation.h
-class RowSink;    // picture/row_sink.h
-struct IconImage;  // picture/icon_image.h
+class Animation;    // picture/animation.h
+class RowSink;      // picture/row_sink.h
+struct IconImage;   // picture/icon_image.h
+struct StillImage;  // picture/still_image.h
+struct StillPart;   // picture/framing/still_part.h
 
 // In the order recognition tries them, which is also the table's order
 // (picture_kinds.cpp checks that at compile time, up to kLastPictureKind).
@@ -36,6 +38,10 @@ struct PictureKindEntry {
   // smaller picture that still holds enough detail to be scaled to the box;
   // without one it gets the picture at full size.
   DecodeStatus (*decodeStill)(ByteSpan bytes, RowSink& sink, Size box);
+  // The box's view of a part of the still picture, where the kind makes it
+  // with less than every row decodeStill streams (a library that decodes
+  // parts, or what the whole decode kept). Null: streamedPartView.
+  DecodeStatus (*decodePart)(const StillPart& part, StillImage& view);
   // Whether these bytes of the kind play as an animation instead of a still.
   bool (*isAnimation)(ByteSpan bytes);
   // The playing animation, pointing into `bytes`; nullptr when it cannot play.

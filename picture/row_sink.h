@@ -2,8 +2,10 @@
 // The row interface between the decoders and the scalers. Platform-free.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
+#include "picture/kept_for_parts.h"
 #include "picture/pixel.h"
 
 namespace moxilo {
@@ -53,6 +55,10 @@ class RowSink {
   // that reads rows one by one may stop there.
   virtual bool cancelled() const { return false; }
   virtual void row(std::uint32_t y, std::span<const Pixel> pixels) = 0;
+
+  // After the last row of a whole picture decoded without fault: what the
+  // decoder kept for decoding parts of it again. Dropped unless overridden.
+  virtual void keep(std::shared_ptr<const KeptForParts>) {}
 
   // Pixels of row y at columns left, left + step, ...: pixels[k] is column
   // left + k * step.

@@ -14,13 +14,18 @@
 //       [--box WxH]                     averaging) is from the exact area
 //                                       average of the full-size picture
 //   moxilo-probe FILE --region X Y W H OUT
-//       [--box WxH]                     the framed view of the rectangle
+//       [--box WxH] [--opened]          the framed view of the rectangle
 //                                       (X, Y, W, H) of the upright picture,
 //                                       in picture pixels, decoded at the
-//                                       detail it needs, as the box shows it
+//                                       detail it needs, as the box shows it;
+//                                       with --opened, as the program does
+//                                       after opening the file (helped by
+//                                       what the open kept), printing the
+//                                       time of the view's decode alone
 // OUT ending in .pam is written as PAM, anything else as binary PPM.
 // Exit code: 0 when the file is a picture, 1 when it gives nothing, 2 on misuse.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +39,7 @@
 #include "picture/area_scaler.h"
 #include "picture/decoded_picture.h"
 #include "picture/framing/region_decode.h"
+#include "picture/framing/working_copy.h"
 #include "picture/full_size_sink.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/icon_directory.h"
@@ -148,9 +154,17 @@ int compareWithFull(ByteSpan bytes, PictureKind kind, Size box) {
   return 0;
 }
 
-int writeRegion(ByteSpan bytes, const PictureRect& rect, Size box, const std::string& out) {
+int writeRegion(ByteSpan bytes, const PictureRect& rect, Size box, bool opened, const std::string& out) {
   StillImage view;
-  const DecodeStatus status = decodeView(bytes, rect, view, box);
+  WorkingCopy copy;
+  if (opened) decodePicture(bytes, box, ScaleMode::AreaAverage, &copy);
+  const auto start = std::chrono::steady_clock::now();
+  const DecodeStatus status = decodeView(bytes, rect, view, box, nullptr, copy.kept.get());
+  if (opened) {
+    std::printf("view decoded in %.2f ms%s\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                copy.kept ? ", from what the open kept" : "");
+  }
   if (status != DecodeStatus::Ok) return nothing(toString(status));
   if (view.pixels.empty()) return nothing("no view of that rectangle");
   return writeImage(out, view.size, view.pixels) ? 0 : 2;
@@ -174,7 +188,7 @@ int writeFrames(ByteSpan bytes, const std::string& prefix) {
 int usage() {
   std::fprintf(stderr,
                "usage: moxilo-probe FILE [--full OUT | --scaled OUT [--sample] [--box WxH] | --frames PREFIX |\n"
-               "                          --against-full [--box WxH] | --region X Y W H OUT [--box WxH]]\n");
+               "                          --against-full [--box WxH] | --region X Y W H OUT [--box WxH] [--opened]]\n");
   return 2;
 }
 
@@ -189,6 +203,7 @@ int run(int argc, char** argv) {
   std::string action, out;
   Size box = kProgramBox;
   ScaleMode mode = ScaleMode::AreaAverage;
+  bool opened = false;
   PictureRect rect;
   for (int k = 2; k < argc; ++k) {
     const std::string_view arg = argv[k];
@@ -207,6 +222,8 @@ int run(int argc, char** argv) {
       action = arg;
     } else if (arg == "--sample") {
       mode = ScaleMode::Sample;
+    } else if (arg == "--opened") {
+      opened = true;
     } else if (arg == "--box" && k + 1 < argc) {
       if (std::sscanf(argv[++k], "%dx%d", &box.width, &box.height) != 2) return usage();
     } else {
@@ -219,7 +236,7 @@ int run(int argc, char** argv) {
   if (action == "--full") return writeFull(bytes, *kind, out);
   if (action == "--scaled") return writeScaled(bytes, box, mode, out);
   if (action == "--against-full") return compareWithFull(bytes, *kind, box);
-  if (action == "--region") return writeRegion(bytes, rect, box, out);
+  if (action == "--region") return writeRegion(bytes, rect, box, opened, out);
   return writeFrames(bytes, out);
 }
 

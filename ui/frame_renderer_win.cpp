@@ -6,8 +6,8 @@
 
 namespace moxilo {
 
-FrameRenderer::FrameRenderer(HWND box, ByteSpan bytes, Size size)
-    : box_(box), bytes_(bytes), size_(size), thread_([this] { work(); }) {}
+FrameRenderer::FrameRenderer(HWND box, ByteSpan bytes, Size size, std::shared_ptr<const KeptForParts> kept)
+    : box_(box), bytes_(bytes), size_(size), kept_(std::move(kept)), thread_([this] { work(); }) {}
 
 FrameRenderer::~FrameRenderer() {
   {
@@ -56,7 +56,7 @@ void FrameRenderer::work() {
       cancel_ = false;
     }
     StillImage view;
-    const DecodeStatus status = decodeView(bytes_, rect, view, size_, &cancel_);
+    const DecodeStatus status = decodeView(bytes_, rect, view, size_, &cancel_, kept_.get());
     if (status != DecodeStatus::Ok || view.pixels.empty() || cancel_) continue;
     {
       std::lock_guard<std::mutex> lock(mutex_);

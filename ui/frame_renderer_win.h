@@ -16,14 +16,16 @@
 
 #include "base/byte_buffer.h"
 #include "picture/framing/frame_view.h"
+#include "picture/kept_for_parts.h"
 #include "picture/still_image.h"
 
 namespace moxilo {
 
 class FrameRenderer {
  public:
-  // `bytes` must stay alive and unchanged until the renderer ends.
-  FrameRenderer(HWND box, ByteSpan bytes, Size size);
+  // `bytes` must stay alive and unchanged until the renderer ends; `kept` is
+  // what the open's decode of them kept for parts (may be null).
+  FrameRenderer(HWND box, ByteSpan bytes, Size size, std::shared_ptr<const KeptForParts> kept);
   ~FrameRenderer();  // cancels the decode under way and waits for the thread
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -43,6 +45,7 @@ class FrameRenderer {
   HWND box_;
   ByteSpan bytes_;
   Size size_;
+  std::shared_ptr<const KeptForParts> kept_;
   std::atomic<bool> cancel_{false};
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -120,7 +120,7 @@ void PictureView::show(ByteSpan bytes) {
     s.still = std::make_shared<const StillImage>(std::move(*still));
     s.frame = FrameView(s.copy.picture, box);
     // A working copy that is the whole picture already gives every view in full.
-    if (!s.copy.whole()) s.renderer = std::make_unique<FrameRenderer>(s.box, bytes, box);
+    if (!s.copy.whole()) s.renderer = std::make_unique<FrameRenderer>(s.box, bytes, box, s.copy.kept);
   } else if (const auto* icon = std::get_if<IconImage>(&picture)) {
     if (HICON handle = createIcon(*icon)) {
       s.icon = std::make_unique<ScopedIcon>(handle);

@@ -22,7 +22,7 @@ WorkingCopySink::WorkingCopySink(Size storedPicture, Orientation orientation)
     : stored_(storedPicture), orientation_(orientation), scaler_(workingCopySize(storedPicture)) {}
 
 WorkingCopy WorkingCopySink::take() const {
-  return {storedSize(stored_, orientation_), turnUpright(scaler_.take(), orientation_)};
+  return {storedSize(stored_, orientation_), turnUpright(scaler_.take(), orientation_), kept_};
 }
 
 StillImage viewFromWorkingCopy(const WorkingCopy& copy, const PictureRect& rect, Size box) {

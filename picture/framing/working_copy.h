@@ -21,6 +21,7 @@ inline constexpr std::uint64_t kMaxWorkingCopyPixels = std::uint64_t{1} << 18;
 struct WorkingCopy {
   Size picture;      // the upright picture's size, at full detail
   StillImage image;  // upright; empty when the open kept none
+  std::shared_ptr<const KeptForParts> kept;  // for decoding parts; null when the decoder kept nothing
 
   // Whether the copy is the picture itself, so no view needs more.
   bool whole() const {
@@ -49,6 +50,7 @@ class WorkingCopySink final : public RowSink {
     scaler_.sparseRow(y, left, step, pixels);
   }
   void fillLattice(const Lattice& lattice, Pixel colour) override { scaler_.fillLattice(lattice, colour); }
+  void keep(std::shared_ptr<const KeptForParts> kept) override { kept_ = std::move(kept); }
 
   WorkingCopy take() const;
 
@@ -56,6 +58,7 @@ class WorkingCopySink final : public RowSink {
   Size stored_;
   Orientation orientation_;
   AreaScaler scaler_;
+  std::shared_ptr<const KeptForParts> kept_;
 };
 
 // The box's view of `rect` (upright picture pixels) drawn from the working copy.

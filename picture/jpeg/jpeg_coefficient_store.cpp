@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 // After jpeglib.h, which it needs.
@@ -97,6 +98,33 @@ void JpegCoefficientStore::freePool(j_common_ptr cinfo, int pool) {
     store->packedBytes_ = 0;
   }
   store->libraryFreePool_(cinfo, pool);
+}
+
+std::shared_ptr<const JpegKeptCoefficients> JpegCoefficientStore::keep(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.num_components <= 0 || arrays_.size() != static_cast<std::size_t>(cinfo.num_components)) return nullptr;
+  try {
+    std::vector<JpegKeptComponent> components(arrays_.size());
+    for (std::size_t c = 0; c < arrays_.size(); ++c) {
+      Array& array = *arrays_[c];
+      const JQUANT_TBL* table = cinfo.comp_info[c].quant_table;
+      if (!array.realized || table == nullptr) return nullptr;
+      // A picture of a single strip never moved its window, so never packed it.
+      if (array.dirty && flush(array, cinfo.mem->max_memory_to_use) != 0) return nullptr;
+      std::copy(std::begin(table->quantval), std::end(table->quantval), components[c].quantTable.begin());
+      components[c].blocksPerRow = array.blocksPerRow;
+    }
+    // The packed rows (one per block row since realize) move out; the
+    // arrays refuse any later access.
+    for (std::size_t c = 0; c < arrays_.size(); ++c) {
+      Array& array = *arrays_[c];
+      components[c].rows = std::move(array.packed);
+      array.realized = false;
+    }
+    packedBytes_ = 0;
+    return std::make_shared<const JpegKeptCoefficients>(code_, std::move(components));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 int JpegCoefficientStore::add(Array*& made, bool preZero, JDIMENSION blocksPerRow, JDIMENSION rows,

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "picture/jpeg/jpeg_block_packing.h"
+#include "picture/jpeg/jpeg_kept_coefficients.h"
 
 namespace moxilo {
 
@@ -31,6 +32,12 @@ class JpegCoefficientStore {
   // arrays' unpacked size and the packed bytes held. cinfo must be destroyed
   // before the store.
   void install(j_common_ptr cinfo);
+
+  // Hands the packed rows of every component over to an immutable object,
+  // once the decode of `cinfo` has read its last scan and output row; the
+  // arrays are then gone, and the library may only free them. Null when the
+  // arrays are not one per component or memory runs out.
+  std::shared_ptr<const JpegKeptCoefficients> keep(const jpeg_decompress_struct& cinfo);
 
  private:
   struct Array;

@@ -6,6 +6,8 @@
 #include <span>
 #include <cstddef>
 #include <cstdio>  // jpeglib.h uses FILE
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -13,6 +15,7 @@
 #include <jerror.h>
 
 #include "picture/jpeg/jpeg_coefficient_store.h"
+#include "picture/jpeg/jpeg_error_escape.h"
 #include "picture/picture_limits.h"
 
 namespace moxilo {
@@ -27,25 +30,13 @@ struct EndWatch {
   JDIMENSION inputRowAtEnd = 0;  // the iMCU row being read at the end
 };
 
-// The library's default error exit ends the process; ours jumps back to the
-// decode call. Warnings are not printed; the one that says the image data has
-// ended is noted.
+// The errors jump back to the decode call. Warnings are not printed; the one
+// that says the image data has ended is noted, and that any came at all.
 struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf escape;
-  DecodeStatus status = DecodeStatus::Corrupt;
+  JpegErrorEscape base;  // first: the library's err pointer points at it
   EndWatch watch;
+  bool warned = false;
 };
-
-[[noreturn]] void exitOnError(j_common_ptr cinfo) {
-  auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-  // Past max_memory_to_use the library asks for a backing store, which it has none of.
-  const int code = errors->pub.msg_code;
-  if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) {
-    errors->status = DecodeStatus::OverLimit;
-  }
-  std::longjmp(errors->escape, 1);
-}
 
 // The reading of a multi-scan file's scans, watched between the library's
 // units of work: before each iMCU row of a scan is read, the scan's blocks in
@@ -56,10 +47,7 @@ struct ScanProgress {
   std::uint64_t blockAllowance = 0;
 };
 
-[[noreturn]] void refuseOverLimit(j_common_ptr cinfo) {
-  reinterpret_cast<ErrorManager*>(cinfo->err)->status = DecodeStatus::OverLimit;
-  exitOnError(cinfo);
-}
+[[noreturn]] void refuseOverLimit(j_common_ptr cinfo) { escapeWith(cinfo, DecodeStatus::OverLimit); }
 
 // input_scan_number counts the scans read so far.
 void limitScans(j_common_ptr cinfo) {
@@ -87,9 +75,12 @@ void invertedCmykToPixels(const JSAMPLE* cmyk, Pixel* out, JDIMENSION width) {
 }
 
 void noteWarning(j_common_ptr cinfo, int level) {
-  EndWatch* watch = &reinterpret_cast<ErrorManager*>(cinfo->err)->watch;
+  auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+  EndWatch* watch = &errors->watch;
   const int code = cinfo->err->msg_code;
-  if (level >= 0 || watch->ended) return;
+  if (level >= 0) return;
+  errors->warned = true;
+  if (watch->ended) return;
   auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && decompress->restart_interval == 0)) {
     watch->ended = true;
@@ -108,14 +99,14 @@ struct Decode {
   ErrorManager errors;
   ScanProgress progress;
   JpegCoefficientStore coefficients;
+  std::shared_ptr<const JpegKeptCoefficients> kept;
   Pixel lastColour = 0;
   std::vector<Pixel> row;
   std::vector<JSAMPLE> cmykRow;
 
   Decode() {
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = exitOnError;
-    errors.pub.emit_message = noteWarning;
+    cinfo.err = useErrorEscape(errors.base);
+    errors.base.pub.emit_message = noteWarning;
     jpeg_create_decompress(&cinfo);
     coefficients.install(reinterpret_cast<j_common_ptr>(&cinfo));
   }
@@ -132,14 +123,29 @@ unsigned scaleFor(std::uint64_t side, std::uint64_t boxSide) {
   return m;
 }
 
-DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
+// A progressive file whose scans left some of the first coefficients short of
+// their last bits is smoothed as it is decoded, which no other decode of its
+// coefficients repeats: what it keeps for parts would not give its pixels.
+bool fullyRefined(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode) return true;
+  if (cinfo.coef_bits == nullptr) return false;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    if (std::any_of(cinfo.coef_bits[c], cinfo.coef_bits[c] + DCTSIZE2, [](int bits) { return bits != 0; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// With `eighths` 0 the scale is chosen by the box.
+DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box, unsigned eighths) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   cinfo.mem->max_memory_to_use = kMaxJpegWorkingMemory;
   d.progress.pub.progress_monitor = limitScans;
   d.progress.blockAllowance = kJpegScanBlocksAllowed + kJpegScanBlocksPerByte * std::uint64_t{bytes.size()};
   cinfo.progress = &d.progress.pub;
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  d.errors.status = DecodeStatus::Corrupt;
+  d.errors.base.status = DecodeStatus::Corrupt;
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return DecodeStatus::Truncated;
 
   const std::uint32_t width = cinfo.image_width;
@@ -151,11 +157,8 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
   // conversion; greyscale comes out as equal red, green and blue.
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
 
-  if (box.width > 0 && box.height > 0) {
-    cinfo.scale_num = std::max(scaleFor(width, static_cast<std::uint64_t>(box.width)),
-                               scaleFor(height, static_cast<std::uint64_t>(box.height)));
-    cinfo.scale_denom = 8;
-  }
+  cinfo.scale_num = eighths != 0 ? eighths : jpegEighthsFor({static_cast<int>(width), static_cast<int>(height)}, box);
+  cinfo.scale_denom = 8;
   jpeg_calc_output_dimensions(&cinfo);
   if (!sink.begin(cinfo.output_width, cinfo.output_height)) return DecodeStatus::OverLimit;
   const JDIMENSION fullWidth = cinfo.output_width;
@@ -229,22 +232,40 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
     jpeg_abort_decompress(&cinfo);
     return DecodeStatus::Ok;
   }
+  // The whole coefficient buffer of a multi-scan file read without fault is
+  // handed to the sink for parts of the picture, before finishing frees it.
+  if (jpeg_has_multiple_scans(&cinfo) && jpeg_input_complete(&cinfo) && !d.errors.warned && fullyRefined(cinfo)) {
+    d.kept = d.coefficients.keep(cinfo);
+  }
   jpeg_finish_decompress(&cinfo);
+  if (d.kept) sink.keep(std::move(d.kept));
   return DecodeStatus::Ok;
 }
 
-DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink, Size box) {
-  if (setjmp(d.errors.escape) != 0) return d.errors.status;
-  return run(d, bytes, sink, box);
+DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink, Size box, unsigned eighths) {
+  if (setjmp(d.errors.base.escape) != 0) return d.errors.base.status;
+  return run(d, bytes, sink, box, eighths);
+}
+
+DecodeStatus decode(ByteSpan bytes, RowSink& sink, Size box, unsigned eighths) {
+  if (bytes.empty()) return DecodeStatus::Truncated;
+  if (bytes.size() > ULONG_MAX) return DecodeStatus::OverLimit;  // the source takes an unsigned long
+  Decode d;
+  return guardedRun(d, bytes, sink, box, eighths);
 }
 
 }  // namespace
 
-DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box) {
-  if (bytes.empty()) return DecodeStatus::Truncated;
-  if (bytes.size() > ULONG_MAX) return DecodeStatus::OverLimit;  // the source takes an unsigned long
-  Decode d;
-  return guardedRun(d, bytes, sink, box);
+unsigned jpegEighthsFor(Size picture, Size box) {
+  if (picture.width <= 0 || picture.height <= 0 || box.width <= 0 || box.height <= 0) return 8;
+  return std::max(scaleFor(static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(box.width)),
+                  scaleFor(static_cast<std::uint64_t>(picture.height), static_cast<std::uint64_t>(box.height)));
+}
+
+DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box) { return decode(bytes, sink, box, 0); }
+
+DecodeStatus decodeJpegInEighths(ByteSpan bytes, RowSink& sink, unsigned eighths) {
+  return decode(bytes, sink, {}, std::clamp(eighths, 1u, 8u));
 }
 
 }  // namespace moxilo

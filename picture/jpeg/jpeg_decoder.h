@@ -43,7 +43,18 @@ inline constexpr long kMaxJpegWorkingMemory = 256L * 1024 * 1024;
 // 8 times (a 6000 x 4000 photo at 1/4 for a 136 x 130 box); the area average of
 // that is within 1 per channel of the full decode's. Without a box, or when no
 // scale is that small, the picture is decoded at full size.
+//
+// A multi-scan file decoded whole without fault hands its coefficients to the
+// sink's keep() (jpeg_kept_coefficients.h) after its last row.
 inline constexpr int kJpegDetailPerBox = 7;
 DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box = {});
+
+// The numerator M of the scale M/8 decodeJpeg takes for a picture of
+// `picture` pixels and `box`: 8 without a box.
+unsigned jpegEighthsFor(Size picture, Size box);
+
+// As decodeJpeg, at the scale eighths/8 (1 to 8): a part of a picture cut
+// out as a JPEG of its own decodes at the scale of the whole.
+DecodeStatus decodeJpegInEighths(ByteSpan bytes, RowSink& sink, unsigned eighths);
 
 }  // namespace moxilo

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>  // jpeglib.h, in jpeg_test_file.h, uses FILE
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "picture/framing/region_decode.h"
 #include "picture/full_size_sink.h"
 #include "picture/png/png_decoder.h"
+#include "tests/unit/jpeg_test_file.h"
 #include "ui/picture_box_win.h"
 
 namespace e2e {
@@ -80,15 +82,36 @@ std::string bmpFileOf(int width, int height, const std::function<std::uint32_t(i
   return out;
 }
 
+std::uint32_t discColourAt(const DiscPicture& disc, int x, int y) {
+  const bool left = x < disc.mark(), top = y < disc.mark();
+  const bool right = x >= disc.width() - disc.mark(), bottom = y >= disc.height() - disc.mark();
+  if ((left || right) && (top || bottom)) return kMark;
+  const double dx = x + 0.5 - disc.width() / 2.0, dy = y + 0.5 - disc.height() / 2.0;
+  return dx * dx + dy * dy <= disc.radius() * disc.radius() ? kDisc : kPaper;
+}
+
 fs::path placeDisc(const Moxilo& app, const DiscPicture& disc) {
   const fs::path file = app.folder() / L"disc.bmp";
-  writeFile(file, bmpFileOf(disc.width(), disc.height(), [&](int x, int y) {
-    const bool left = x < disc.mark(), top = y < disc.mark();
-    const bool right = x >= disc.width() - disc.mark(), bottom = y >= disc.height() - disc.mark();
-    if ((left || right) && (top || bottom)) return kMark;
-    const double dx = x + 0.5 - disc.width() / 2.0, dy = y + 0.5 - disc.height() / 2.0;
-    return dx * dx + dy * dy <= disc.radius() * disc.radius() ? kDisc : kPaper;
-  }));
+  writeFile(file, bmpFileOf(disc.width(), disc.height(), [&](int x, int y) { return discColourAt(disc, x, y); }));
+  return file;
+}
+
+// The disc as a progressive JPEG (4:2:0).
+fs::path placeProgressiveDisc(const Moxilo& app, const DiscPicture& disc) {
+  const fs::path file = app.folder() / L"disc.jpg";
+  const moxilo::ByteBuffer jpeg = moxilo::test::encodeTestJpeg(
+      disc.width(), disc.height(), 3, JCS_RGB,
+      [](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, 90, TRUE);
+        jpeg_simple_progression(&cinfo);
+      },
+      [&](int y, JSAMPLE* row) {
+        for (int x = 0; x < disc.width(); ++x) {
+          const std::uint32_t c = discColourAt(disc, x, y);
+          for (int k = 0; k < 3; ++k) row[3 * x + k] = static_cast<JSAMPLE>(c >> (16 - 8 * k));
+        }
+      });
+  writeFile(file, std::string(jpeg.begin(), jpeg.end()));
   return file;
 }
 
@@ -212,6 +235,27 @@ TEST(Framing, OneWheelNotchOverTheCentreShowsARoundDiscOfTheScalesSize) {
   EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.cover(), kBigDisc))) << "back out to cover, still framed";
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, -WHEEL_DELTA);
   EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.cover(), kBigDisc))) << "never below cover";
+}
+
+// A progressive JPEG's full-detail views come from the coefficients its open
+// kept, with the very pixels of a decode from the file.
+TEST(Framing, AProgressiveJpegsFullDetailViewIsTheDecodeFromTheFile) {
+  Moxilo app;
+  parkPointer(app);
+  const fs::path file = placeProgressiveDisc(app, kBigDisc);
+  openThrough(app, file);
+  Pixels last;
+  ASSERT_TRUE(waitForBox(app, [](const Pixels& box) { return discRun(box, box.height / 2, true).length() > 0; }, last))
+      << "the picture opens";
+  wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
+  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(file, kBigDisc, [](moxilo::FrameView& view) {
+    view.wheel(WHEEL_DELTA, moxilo::PointF{kBoxWidth / 2, kBoxHeight / 2});
+  })));
+  wheelOver(app, kBoxWidth / 3, kBoxHeight / 4, 2 * WHEEL_DELTA);
+  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(file, kBigDisc, [](moxilo::FrameView& view) {
+    view.wheel(WHEEL_DELTA, moxilo::PointF{kBoxWidth / 2, kBoxHeight / 2});
+    view.wheel(2 * WHEEL_DELTA, moxilo::PointF{kBoxWidth / 3, kBoxHeight / 4});
+  }))) << "zoomed in further, off-centre";
 }
 
 TEST(Framing, DragsMoveThePictureOneToOneUntilTheClampStopsThem) {

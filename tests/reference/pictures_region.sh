@@ -10,7 +10,10 @@
 # (tools/generators/make_bench_photos.sh, made once) and its WebP twin when
 # tools/generators/make_bench_webp.sh has made it. A lossy WebP viewed at
 # less than 1:1 is decoded shrunk by the library, as its stretched view is:
-# its difference is printed.
+# its difference is printed. Each JPEG is looked at twice: straight from the
+# file, and as the program does after opening it (--opened), when a
+# multi-scan file's view comes from the coefficients the open kept; the
+# 24-megapixel progressive photo that way only.
 # Usage: pictures_region.sh PROBE CORPUS_DIR WORK_DIR [PHOTO_DIR]
 set -uo pipefail
 
@@ -44,15 +47,16 @@ rectangles() {
   echo "0 0 $(((w + 7) / 8)) $(((h + 7) / 8))"
 }
 
-# check NAME FILE FULL_REFERENCE STRICT: every rectangle of FILE against FULL_REFERENCE.
+# check NAME FILE FULL_REFERENCE STRICT [PROBE_OPTION]: every rectangle of
+# FILE against FULL_REFERENCE.
 check() {
-  local name=$1 file=$2 full=$3 strict=$4
+  local name=$1 file=$2 full=$3 strict=$4 option=${5:-}
   local size w h
   size=$($convert "$full" -format '%w %h' info:) || { echo "FAIL $name: no reference"; failed=$((failed + 1)); return; }
   read -r w h <<<"$size"
   while read -r x y rw rh; do
-    local what="$name ($x $y $rw $rh)"
-    if ! out=$("$probe" "$file" --region "$x" "$y" "$rw" "$rh" "$work/ours.ppm"); then
+    local what="$name ($x $y $rw $rh)${option:+ $option}"
+    if ! out=$("$probe" "$file" --region "$x" "$y" "$rw" "$rh" "$work/ours.ppm" $option); then
       echo "FAIL $what: probe: $out"
       failed=$((failed + 1))
       continue
@@ -86,6 +90,7 @@ while IFS=$'\t' read -r file expect; do
     *) continue ;;
   esac
   check "$file" "$path" "$work/full.ppm" strict
+  case "$expect" in jpeg*) check "$file" "$path" "$work/full.ppm" strict --opened ;; esac
 done <"$corpus/manifest.tsv"
 
 for file in "$work"/webp/*.webp; do
@@ -98,12 +103,15 @@ for file in "$work"/webp/*.webp; do
 done
 
 if [ -n "$photos" ]; then
-  for file in "$photos"/photo-smooth-q80.jpg "$photos"/photo-smooth-q80.webp; do
+  for file in "$photos"/photo-smooth-q80.jpg "$photos"/photo-smooth-q80.webp "$photos"/photo-progressive-q85.jpg; do
     [ -e "$file" ] || continue
     case "$file" in
       *.webp)
         dwebp -quiet "$file" -ppm -o "$work/full.ppm"
         check "$(basename "$file")" "$file" "$work/full.ppm" lossy ;;
+      *progressive*)
+        $convert "$file" -auto-orient -depth 8 "ppm:$work/full.ppm"
+        check "$(basename "$file")" "$file" "$work/full.ppm" strict --opened ;;
       *)
         $convert "$file" -auto-orient -depth 8 "ppm:$work/full.ppm"
         check "$(basename "$file")" "$file" "$work/full.ppm" strict ;;

@@ -17,6 +17,7 @@
 #include "picture/framing/view_sink.h"
 #include "picture/framing/working_copy.h"
 #include "picture/full_size_sink.h"
+#include "picture/jpeg/jpeg_kept_coefficients.h"
 #include "tests/unit/jpeg_test_file.h"
 #include "tests/unit/picture_test_bytes.h"
 #include "tests/unit/png_test_file.h"
@@ -238,14 +239,31 @@ TEST(FramedViewPixels, BilinearScalerTakesPiecesSparseRowsAndLatticesAsRows) {
   EXPECT_LE(largestDifference(rows.take(), exactBilinearView(image, window, {16, 12})), 1);
 }
 
-// An eXIf chunk saying `orientation`, after the header.
-ByteBuffer withOrientation(ByteBuffer png, int orientation) {
+// The TIFF structure of an Exif block saying `orientation`.
+ByteBuffer orientationTiff(int orientation) {
   testing::ByteWriter tiff;
   tiff.raw({'I', 'I'}).u16(42).u32(8).u16(1).u16(0x0112).u16(3).u32(1).u16(static_cast<std::uint32_t>(orientation));
   tiff.u16(0).u32(0);
-  const ByteBuffer chunk = test::pngChunk("eXIf", tiff.bytes);
+  return tiff.bytes;
+}
+
+// An eXIf chunk saying `orientation`, after the header.
+ByteBuffer withOrientation(ByteBuffer png, int orientation) {
+  const ByteBuffer chunk = test::pngChunk("eXIf", orientationTiff(orientation));
   png.insert(png.begin() + 33, chunk.begin(), chunk.end());
   return png;
+}
+
+// An Exif segment saying `orientation`, after the library's SOI and JFIF
+// segment (20 bytes).
+ByteBuffer withJpegOrientation(ByteBuffer jpeg, int orientation) {
+  testing::ByteWriter exif;
+  exif.raw({'E', 'x', 'i', 'f', 0, 0}).raw(orientationTiff(orientation));
+  const std::size_t length = exif.bytes.size() + 2;
+  ByteBuffer segment = {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+  segment.insert(segment.end(), exif.bytes.begin(), exif.bytes.end());
+  jpeg.insert(jpeg.begin() + 20, segment.begin(), segment.end());
+  return jpeg;
 }
 
 ByteBuffer pngOf(const StillImage& image, bool interlaced) {
@@ -259,15 +277,27 @@ ByteBuffer pngOf(const StillImage& image, bool interlaced) {
   return test::makePng(f);
 }
 
-ByteBuffer jpegOf(const StillImage& image, int quality) {
+// How a test JPEG stores its colour: half-size colour planes (4:2:0), full
+// ones (4:4:4), or grey (the green channel).
+enum class JpegColour { Half, Full, Grey };
+
+ByteBuffer jpegOf(const StillImage& image, int quality, JpegColour colour = JpegColour::Half, bool progressive = false) {
   const auto width = static_cast<std::size_t>(image.size.width);
+  const bool grey = colour == JpegColour::Grey;
   return test::encodeTestJpeg(
-      image.size.width, image.size.height, 3, JCS_RGB,
-      [&](jpeg_compress_struct& c) { jpeg_set_quality(&c, quality, TRUE); },
+      image.size.width, image.size.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB,
+      [&](jpeg_compress_struct& c) {
+        jpeg_set_quality(&c, quality, TRUE);
+        if (colour == JpegColour::Full) {
+          for (int i = 0; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+        }
+        if (progressive) jpeg_simple_progression(&c);
+      },
       [&](int y, JSAMPLE* row) {
         for (std::size_t x = 0; x < width; ++x) {
           const Pixel p = image.pixels[static_cast<std::size_t>(y) * width + x];
-          for (int c = 0; c < 3; ++c) row[3 * x + c] = static_cast<JSAMPLE>(channel(p, 16 - 8 * c));
+          if (grey) row[x] = static_cast<JSAMPLE>(channel(p, 8));
+          for (int c = 0; c < 3 && !grey; ++c) row[3 * x + c] = static_cast<JSAMPLE>(channel(p, 16 - 8 * c));
         }
       });
 }
@@ -357,11 +387,102 @@ TEST(FramedViewPixels, ALossyWebPDecodesOnlyThePartAroundTheRectangle) {
   }
 }
 
+// A progressive JPEG's open keeps its coefficients, and a view decoded from
+// them is the one decoded from every scan of the file: the same pixels at
+// full detail and past it, within 1 of the full decode's. Decoded at 7/8 the
+// whole picture's rows are placed by its rounded-up scaled size, and this
+// picture's comes within 2 or 3 of the full decode; the part's rows lie at
+// exactly 7/8, no further off. The picture has partial iMCUs and blocks at
+// its right and bottom edges.
+TEST(FramedViewPixels, AProgressiveJpegsViewsFromItsKeptCoefficientsAreTheStreamedOnes) {
+  const StillImage stored = photoLike({1400, 1204}, true);
+  struct File {
+    const char* name;
+    ByteBuffer bytes;
+  };
+  const File files[] = {
+      {"4:2:0", jpegOf(stored, 90, JpegColour::Half, true)},
+      {"4:4:4", jpegOf(stored, 90, JpegColour::Full, true)},
+      {"grey", jpegOf(stored, 90, JpegColour::Grey, true)},
+      {"4:2:0 turned right", withJpegOrientation(jpegOf(stored, 90, JpegColour::Half, true), 6)},
+  };
+  for (const File& file : files) {
+    WorkingCopy copy;
+    ASSERT_TRUE(std::holds_alternative<StillImage>(decodePicture(file.bytes, kPictureBox, ScaleMode::AreaAverage, &copy)));
+    ASSERT_NE(dynamic_cast<const JpegKeptCoefficients*>(copy.kept.get()), nullptr) << file.name;
+    const StillImage full = fullOf(file.bytes);
+    const double w = copy.picture.width;
+    const double h = copy.picture.height;
+    struct Case {
+      const char* name;
+      PictureRect rect;
+      bool fullDetail;  // decoded unscaled, so the very same pixels
+    };
+    const Case cases[] = {
+        {"top-left corner", {0, 0, 136, 130}, true},
+        {"top-right corner", {w - 136, 0, 136, 130}, true},
+        {"bottom-left corner", {0, h - 130, 136, 130}, true},
+        {"bottom-right corner", {w - 136, h - 130, 136, 130}, true},
+        {"bottom edge, half a pixel off", {w / 2 + 0.5, h - 130.5, 136, 130}, true},
+        {"middle", {w / 2 - 68, h / 2 - 65, 136, 130}, true},
+        {"three times out", {w / 5, h / 6, 408, 390}, true},
+        {"past 1:1 at the bottom-right corner", {w - 50, h - 47.8, 50, 47.8}, true},
+        {"decoded at 7/8", {40, 24, 1100, 1100 * 130 / 136.0}, false},
+    };
+    for (const Case& c : cases) {
+      StillImage kept;
+      StillImage streamed;
+      ASSERT_EQ(decodeView(file.bytes, c.rect, kept, kPictureBox, nullptr, copy.kept.get()), DecodeStatus::Ok)
+          << file.name << ", " << c.name;
+      ASSERT_EQ(decodeView(file.bytes, c.rect, streamed), DecodeStatus::Ok);
+      const StillImage exact = exactView(full, c.rect, kPictureBox);
+      if (c.fullDetail) {
+        EXPECT_EQ(kept.pixels, streamed.pixels) << file.name << ", " << c.name;
+        EXPECT_LE(largestDifference(kept, exact), 1) << file.name << ", " << c.name;
+      } else {
+        EXPECT_LE(largestDifference(kept, exact), std::max(1, largestDifference(streamed, exact)))
+            << file.name << ", " << c.name;
+      }
+    }
+  }
+}
+
+// Only a multi-scan file read to its end without fault keeps its
+// coefficients: a baseline file has nothing to keep, and one cut short is
+// smoothed where its scans end, which a part made again would not be.
+TEST(FramedViewPixels, OnlyAMultiScanJpegReadWithoutFaultKeepsItsCoefficients) {
+  const StillImage stored = photoLike({300, 200});
+  const ByteBuffer progressive = jpegOf(stored, 90, JpegColour::Half, true);
+  struct Case {
+    const char* name;
+    ByteBuffer bytes;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {"progressive", progressive, true},
+      {"baseline", jpegOf(stored, 90), false},
+      {"progressive, cut at 60%", ByteBuffer(progressive.begin(), progressive.begin() + progressive.size() * 6 / 10), false},
+  };
+  for (const Case& c : cases) {
+    WorkingCopy copy;
+    decodePicture(c.bytes, kPictureBox, ScaleMode::AreaAverage, &copy);
+    EXPECT_EQ(copy.kept != nullptr, c.keeps) << c.name;
+  }
+}
+
 TEST(FramedViewPixels, ACancelledDecodeGivesNoView) {
   const ByteBuffer bytes = pngOf(photoLike({300, 200}), false);
   const std::atomic<bool> cancel{true};
   StillImage view{{1, 1}, {0}};
   decodeView(bytes, {0, 0, 300, 200}, view, kPictureBox, &cancel);
+  EXPECT_TRUE(view.pixels.empty());
+
+  const ByteBuffer progressive = jpegOf(photoLike({300, 200}), 90, JpegColour::Half, true);
+  WorkingCopy copy;
+  decodePicture(progressive, kPictureBox, ScaleMode::AreaAverage, &copy);
+  ASSERT_NE(copy.kept, nullptr);
+  view = {{1, 1}, {0}};
+  decodeView(progressive, {10, 10, 136, 130}, view, kPictureBox, &cancel, copy.kept.get());
   EXPECT_TRUE(view.pixels.empty());
 }
 

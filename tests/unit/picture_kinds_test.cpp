@@ -126,7 +126,8 @@ TEST(PictureKinds, EachKindIsToldAndDecodedThroughItsOwnRow) {
 }
 
 // What decodePicture takes from a row must fit together: a player for every
-// animation test, and a kind is either an icon or pictures, never both.
+// animation test, a kind is either an icon or pictures, never both, and
+// only a kind with still pictures decodes their parts.
 TEST(PictureKinds, EveryRowIsWhole) {
   for (const PictureKindEntry& entry : pictureKinds()) {
     SCOPED_TRACE(std::string(entry.name));
@@ -134,6 +135,7 @@ TEST(PictureKinds, EveryRowIsWhole) {
     EXPECT_NE(entry.hasSignature, nullptr);
     EXPECT_EQ(entry.isAnimation == nullptr, entry.animate == nullptr);
     EXPECT_NE(entry.readIcon != nullptr, entry.decodeStill != nullptr || entry.animate != nullptr);
+    EXPECT_TRUE(entry.decodePart == nullptr || entry.decodeStill != nullptr);
   }
 }
 
