@@ -216,12 +216,14 @@ TEST(OpenPicture, CancelBeforeAnyConfirmationLeavesThePictureEmpty) {
   HWND dialog = showOpenDialog(start.app);
   ASSERT_NE(dialog, nullptr);
   cancel(start.app, dialog);
-  EXPECT_TRUE(start.showsEmpty(boxOnScreen(start.app)));
+  // Waited for: the box is repainted where the dialog lay over it.
+  Pixels box;
+  EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return start.showsEmpty(b); }, box));
   // No bytes at all: Save refuses with its message.
   click(start.app.control(main_window::save));
-  HWND box = nullptr;
-  EXPECT_TRUE(waitUntil([&] { return (box = start.app.messageBox()) != nullptr; }));
-  if (box) pressButton(box, IDOK);
+  HWND message = nullptr;
+  EXPECT_TRUE(waitUntil([&] { return (message = start.app.messageBox()) != nullptr; }));
+  if (message) pressButton(message, IDOK);
 }
 
 TEST(OpenPicture, NextDialogProposesTheConfirmedFileAndCancelReadsItAgain) {
@@ -336,14 +338,18 @@ TEST(OpenPicture, FileOverTheSizeLimitIsRefusedAndTheBoxKeepsItsPicture) {
 
   openThrough(start.app, huge);
   start.app.waitIdle();
-  EXPECT_TRUE(showsQuadrants(boxOnScreen(start.app), 0)) << showsQuadrants(boxOnScreen(start.app), 0).message();
+  // Waited for, as the box is repainted where the dialog lay over it; a
+  // cleared box would never show them again.
+  EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return showsQuadrants(b, 0); }, box))
+      << showsQuadrants(box, 0).message();
   EXPECT_EQ(start.app.messageBox(), nullptr);
   EXPECT_LT(peakMemory(start.app.pid()), peakBefore + (16u << 20)) << "the file was read";
   // Cancel reads the same path again: still refused, the picture stays.
   HWND dialog = showOpenDialog(start.app);
   ASSERT_NE(dialog, nullptr);
   cancel(start.app, dialog);
-  EXPECT_TRUE(showsQuadrants(boxOnScreen(start.app), 0)) << showsQuadrants(boxOnScreen(start.app), 0).message();
+  EXPECT_TRUE(waitForBox(start.app, [&](const Pixels& b) { return showsQuadrants(b, 0); }, box))
+      << showsQuadrants(box, 0).message();
 }
 
 }  // namespace
