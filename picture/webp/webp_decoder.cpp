@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <webp/decode.h>
@@ -34,10 +35,30 @@ void scaleTo(WebPDecoderConfig& config, std::uint32_t width, std::uint32_t heigh
   config.options.bypass_filtering = 1;
 }
 
+// How the library reads the file: its incremental decoder reads every
+// macroblock row of the picture, even where a crop ends higher up, but gives
+// the rows decoded before the end of a file that ends early; its one-call
+// decoder stops after the crop's last row and gives up on such a file.
+enum class Reading { Incremental, CropFirst };
+
+// The rows the incremental decoder makes of `bytes` into config.output's
+// buffer of `outHeight` rows: all of them, or those before an early end;
+// none for data it refuses.
+std::optional<std::uint32_t> decodeIncrementally(ByteSpan bytes, WebPDecoderConfig& config, std::uint32_t outHeight) {
+  const std::unique_ptr<WebPIDecoder, IDecoderDeleter> decoder(WebPIDecode(nullptr, 0, &config));
+  if (!decoder) return std::nullopt;
+  const VP8StatusCode status = WebPIUpdate(decoder.get(), bytes.data(), bytes.size());
+  if (status == VP8_STATUS_OK) return outHeight;
+  if (status != VP8_STATUS_SUSPENDED) return std::nullopt;
+  int decodedRows = 0;
+  if (WebPIDecGetRGB(decoder.get(), &decodedRows, nullptr, nullptr, nullptr) == nullptr) return 0;
+  return static_cast<std::uint32_t>(std::clamp(decodedRows, 0, static_cast<int>(outHeight)));
+}
+
 // Decodes with `config` (its options set) into a buffer of outWidth x
-// outHeight and hands the rows to `sink`.
+// outHeight and hands the rows to `sink`; rows past an early end are white.
 DecodeStatus decodeRows(ByteSpan bytes, WebPDecoderConfig& config, std::uint32_t outWidth, std::uint32_t outHeight,
-                        RowSink& sink) {
+                        RowSink& sink, Reading reading = Reading::Incremental) {
   if (!sink.begin(outWidth, outHeight)) return DecodeStatus::OverLimit;
 
   std::vector<Pixel> pixels(std::size_t{outWidth} * outHeight);
@@ -47,20 +68,15 @@ DecodeStatus decodeRows(ByteSpan bytes, WebPDecoderConfig& config, std::uint32_t
   config.output.u.RGBA.stride = static_cast<int>(outWidth * sizeof(Pixel));
   config.output.u.RGBA.size = pixels.size() * sizeof(Pixel);
 
-  const std::unique_ptr<WebPIDecoder, IDecoderDeleter> decoder(WebPIDecode(nullptr, 0, &config));
-  if (!decoder) return DecodeStatus::Corrupt;
-  const VP8StatusCode status = WebPIUpdate(decoder.get(), bytes.data(), bytes.size());
-  if (status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) return DecodeStatus::Corrupt;
-
-  int decodedRows = 0;
-  if (status == VP8_STATUS_OK) {
-    decodedRows = static_cast<int>(outHeight);
-  } else if (WebPIDecGetRGB(decoder.get(), &decodedRows, nullptr, nullptr, nullptr) == nullptr) {
-    decodedRows = 0;
+  std::optional<std::uint32_t> rows;
+  if (reading == Reading::CropFirst && WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK) {
+    rows = outHeight;
+  } else {
+    rows = decodeIncrementally(bytes, config, outHeight);
   }
-  const auto rows = static_cast<std::uint32_t>(std::clamp(decodedRows, 0, static_cast<int>(outHeight)));
+  if (!rows) return DecodeStatus::Corrupt;
   const bool opaque = !config.input.has_alpha;
-  for (std::uint32_t y = 0; y < rows; ++y) {
+  for (std::uint32_t y = 0; y < *rows; ++y) {
     const std::span<Pixel> row(pixels.data() + std::size_t{y} * outWidth, outWidth);
     if (opaque) {
       for (Pixel& p : row) p = withoutAlpha(p);
@@ -69,7 +85,7 @@ DecodeStatus decodeRows(ByteSpan bytes, WebPDecoderConfig& config, std::uint32_t
     }
     sink.row(y, row);
   }
-  if (rows < outHeight) sink.fillRows(rows, outHeight - rows, kWhite, outWidth);
+  if (*rows < outHeight) sink.fillRows(*rows, outHeight - *rows, kWhite, outWidth);
   return DecodeStatus::Ok;
 }
 
@@ -147,10 +163,13 @@ DecodeStatus decodeWebPPart(ByteSpan bytes, RowSink& sink, const WebPPart& part)
   config.options.crop_top = static_cast<int>(part.top);
   config.options.crop_width = static_cast<int>(part.width);
   config.options.crop_height = static_cast<int>(part.height);
+  // Every macroblock row down to the part's last is read and rebuilt; the
+  // library rebuilds them on a second thread while it reads the next.
+  config.options.use_threads = 1;
   const auto outWidth = static_cast<std::uint32_t>(part.scaled.width);
   const auto outHeight = static_cast<std::uint32_t>(part.scaled.height);
   if (outWidth != part.width || outHeight != part.height) scaleTo(config, outWidth, outHeight);
-  return decodeRows(bytes, config, outWidth, outHeight, sink);
+  return decodeRows(bytes, config, outWidth, outHeight, sink, Reading::CropFirst);
 }
 
 }  // namespace moxilo

@@ -387,6 +387,23 @@ TEST(FramedViewPixels, ALossyWebPDecodesOnlyThePartAroundTheRectangle) {
   }
 }
 
+// A lossy WebP whose file ends early: the library's one-call decoder, which
+// stops after the part's last row, gives up on it, and the part comes from
+// the rows decoded before the end, white below them, as the open shows it.
+TEST(FramedViewPixels, ALossyWebPCutShortShowsItsPartsFromTheRowsBeforeTheEnd) {
+  const ByteBuffer bytes = test::readWebPFixture("lossy-large.webp");
+  ASSERT_FALSE(bytes.empty());
+  const StillImage full = fullOf(bytes);
+  const ByteBuffer cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * 6 / 10));
+  const PictureRect top{301, 17, 136, 130};
+  StillImage view;
+  ASSERT_EQ(decodeView(cut, top, view), DecodeStatus::Ok);
+  EXPECT_LE(largestDifference(view, exactView(full, top, kPictureBox)), 1);
+  ASSERT_EQ(decodeView(cut, {301, 1100 - 130, 136, 130}, view), DecodeStatus::Ok);
+  ASSERT_FALSE(view.pixels.empty());
+  EXPECT_TRUE(std::all_of(view.pixels.begin(), view.pixels.end(), [](Pixel p) { return withoutAlpha(p) == kWhite; }));
+}
+
 // A progressive JPEG's open keeps its coefficients, and a view decoded from
 // them is the one decoded from every scan of the file: the same pixels at
 // full detail and past it, within 1 of the full decode's. Decoded at 7/8 the
