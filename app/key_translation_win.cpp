@@ -17,6 +17,27 @@ char characterOfKey(WPARAM key) {
   return 0;
 }
 
+// The keys the rules tell apart by their virtual-key code; any other is a
+// character or nothing.
+struct NamedKey {
+  WPARAM virtualKey;
+  KeyPress::Key key;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {VK_TAB, KeyPress::Key::Tab},
+    {VK_ESCAPE, KeyPress::Key::Escape},
+    {VK_RETURN, KeyPress::Key::Enter},
+    {VK_INSERT, KeyPress::Key::Insert},
+    {VK_OEM_PLUS, KeyPress::Key::Plus},
+    {VK_ADD, KeyPress::Key::Plus},
+    {VK_OEM_MINUS, KeyPress::Key::Minus},
+    {VK_SUBTRACT, KeyPress::Key::Minus},
+    {VK_LEFT, KeyPress::Key::Left},
+    {VK_RIGHT, KeyPress::Key::Right},
+    {VK_UP, KeyPress::Key::Up},
+    {VK_DOWN, KeyPress::Key::Down},
+};
+
 bool readKey(const MSG& message, KeyPress& press) {
   // Bit 29 of a system key message: Alt was held.
   const bool altContext = (message.lParam & (1 << 29)) != 0;
@@ -32,44 +53,15 @@ bool readKey(const MSG& message, KeyPress& press) {
     return true;
   }
   press.alt = (message.message == WM_SYSKEYDOWN && altContext) || isDown(VK_MENU);
-  switch (message.wParam) {
-    case VK_TAB:
-      press.key = KeyPress::Key::Tab;
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.virtualKey == message.wParam) {
+      press.key = named.key;
       return true;
-    case VK_ESCAPE:
-      press.key = KeyPress::Key::Escape;
-      return true;
-    case VK_RETURN:
-      press.key = KeyPress::Key::Enter;
-      return true;
-    case VK_INSERT:
-      press.key = KeyPress::Key::Insert;
-      return true;
-    case VK_OEM_PLUS:
-    case VK_ADD:
-      press.key = KeyPress::Key::Plus;
-      return true;
-    case VK_OEM_MINUS:
-    case VK_SUBTRACT:
-      press.key = KeyPress::Key::Minus;
-      return true;
-    case VK_LEFT:
-      press.key = KeyPress::Key::Left;
-      return true;
-    case VK_RIGHT:
-      press.key = KeyPress::Key::Right;
-      return true;
-    case VK_UP:
-      press.key = KeyPress::Key::Up;
-      return true;
-    case VK_DOWN:
-      press.key = KeyPress::Key::Down;
-      return true;
-    default:
-      press.character = characterOfKey(message.wParam);
-      press.key = press.character != 0 ? KeyPress::Key::Character : KeyPress::Key::Other;
-      return press.key != KeyPress::Key::Other;
+    }
   }
+  press.character = characterOfKey(message.wParam);
+  press.key = press.character != 0 ? KeyPress::Key::Character : KeyPress::Key::Other;
+  return press.key != KeyPress::Key::Other;
 }
 
 }  // namespace
