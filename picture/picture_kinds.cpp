@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "picture/animation.h"
+#include "picture/bmp_decoder.h"
 #include "picture/byte_reads.h"
 #include "picture/framing/still_part.h"
-#include "picture/bmp_decoder.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/icon_directory.h"
