@@ -12,9 +12,11 @@
 //     processes (`moxilo-probe FILE --region X Y 136 130`): JPEG against
 //     djpeg (goal: 0.6 x), lossy WebP against `dwebp -ppm -o /dev/null`
 //     (0.5 x), PNG against libspng's whole-image decode (bench/png_peer.cpp,
-//     0.9 x); the mean and the worst place; and the same in process, from
-//     the state the open leaves (what the framing worker does after an
-//     open), with what the open kept for parts (a multi-scan JPEG's
+//     0.9 x); the mean and the worst place; for lossy WebP also what the
+//     library itself takes for the worst place (`dwebp -crop` of that spot:
+//     it too reads, rebuilds and filters every row above); and the same in
+//     process, from the state the open leaves (what the framing worker does
+//     after an open), with what the open kept for parts (a multi-scan JPEG's
 //     coefficients: the memory it holds is printed);
 //   - the peak memory beyond the file's bytes of a framing session: the open
 //     with its working copy, 200 steps, a detailed view at 1:1 and one at
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <variant>
@@ -85,7 +88,18 @@ std::vector<PictureRect> oneToOnePlaces(Size picture) {
           {w * 3 / 4, h / 4, 136, 130}};
 }
 
-void benchFraming(const fs::path& path, const std::string& peerName, const std::string& peerCommand, double goal) {
+// The peer's own command for one spot at 1:1, where it has one.
+using SpotCommand = std::function<std::string(const fs::path& path, const PictureRect& spot)>;
+
+std::string dwebpCrop(const fs::path& path, const PictureRect& spot) {
+  char command[1024];
+  std::snprintf(command, sizeof command, "dwebp -quiet '%s' -crop %.0f %.0f %.0f %.0f -ppm -o /dev/null",
+                path.c_str(), spot.left, spot.top, spot.width, spot.height);
+  return command;
+}
+
+void benchFraming(const fs::path& path, const std::string& peerName, const std::string& peerCommand, double goal,
+                  const SpotCommand& peerSpot = {}) {
   const ByteBuffer bytes = readFile(path);
   std::printf("\n%s: %.2f MB\n", path.filename().c_str(), bytes.size() / 1e6);
   const double peer = bestOf(kRuns, [&] { runShell(peerCommand); });
@@ -113,6 +127,7 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
 
   double total = 0;
   double worst = 0;
+  PictureRect worstPlace;
   double inProcess = 0;
   const std::vector<PictureRect> places = oneToOnePlaces(copy.picture);
   for (const PictureRect& r : places) {
@@ -121,7 +136,10 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
                   path.c_str(), r.left, r.top);
     const double t = bestOf(kRuns, [&] { runShell(command); });
     total += t;
-    worst = std::max(worst, t);
+    if (t > worst) {
+      worst = t;
+      worstPlace = r;
+    }
     inProcess += bestOf(kRuns, [&] {
       StillImage view;
       decodeView(bytes, r, view);
@@ -132,6 +150,11 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
               mean * 1e3, mean / peer, worst / peer, goal);
   std::printf("  the same in process                          %8.1f ms  ratio %.2f\n",
               inProcess / static_cast<double>(places.size()) * 1e3, inProcess / static_cast<double>(places.size()) / peer);
+  if (peerSpot) {
+    const double least = bestOf(kRuns, [&] { runShell(peerSpot(path, worstPlace)); });
+    std::printf("  the peer's own crop of the worst place       %8.1f ms  ratio %.2f; the worst place takes %.2f of it\n",
+                least * 1e3, least / peer, worst / least);
+  }
   if (const auto* kept = dynamic_cast<const JpegKeptCoefficients*>(copy.kept.get())) {
     double opened = 0;
     double worstOpened = 0;
@@ -180,7 +203,8 @@ int main(int argc, char** argv) {
   }
   for (const char* name : {"photo-smooth-q80.webp", "photo-grain-q90.webp"}) {
     const fs::path path = dir / name;
-    benchFraming(path, "dwebp -ppm -o /dev/null", "dwebp -quiet '" + path.string() + "' -ppm -o /dev/null", 0.5);
+    benchFraming(path, "dwebp -ppm -o /dev/null", "dwebp -quiet '" + path.string() + "' -ppm -o /dev/null", 0.5,
+                 dwebpCrop);
   }
   const fs::path png = makeBenchPng(dir, "photo-smooth.png", "");
   benchFraming(png, "libspng whole image to RGBA8", std::string(MOXILO_PNG_PEER) + " '" + png.string() + "'", 0.9);
