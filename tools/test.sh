@@ -28,6 +28,14 @@ else
 fi
 
 cmake -S tests/suite -B build/suite >/dev/null
+# The reference tests start python3 hundreds of times. Where a version
+# manager's shim comes first on PATH (0.1 s a start), the tests use Debian's
+# python3 that tools/bootstrap.sh installs (0.02 s).
+if [ -x /usr/bin/python3 ] && [ "$(command -v python3)" != /usr/bin/python3 ]; then
+  mkdir -p build/python
+  ln -sfn /usr/bin/python3 build/python/python3
+  export PATH="$root/build/python:$PATH"
+fi
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "test: no usable 32-bit Wine here (this kernel runs no 32-bit programs, or wine32 is missing):" \
     "the i686 end-to-end tests will be reported as skipped"

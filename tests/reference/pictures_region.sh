@@ -62,7 +62,7 @@ check() {
       continue
     fi
     local area=0
-    python3 -c "import sys; sys.exit(0 if float('$rw') >= 136 and float('$rh') >= 130 else 1)" && area=1
+    awk -v w="$rw" -v h="$rh" 'BEGIN { exit !(w >= 136 && h >= 130) }' && area=1
     if [ "$area" -eq 1 ]; then
       $convert "$full" -crop "${rw}x${rh}+${x}+${y}" +repage -scale '136x130!' -depth 8 "ppm:$work/reference.ppm"
     else
