@@ -95,7 +95,12 @@ endfunction()
 # FIXTURE names a test fixture that makes some of those inputs.
 function(moxilo_fuzz_replay name)
   cmake_parse_arguments(arg "" "FIXTURE" "LINK;INPUTS" ${ARGN})
-  add_executable(${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp ${PROJECT_SOURCE_DIR}/fuzz/fuzz_replay_main.cpp)
+  # The replay's main, compiled once for every fuzzer.
+  if(NOT TARGET moxilo_fuzz_replay_main)
+    add_library(moxilo_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/fuzz_replay_main.cpp)
+    moxilo_warnings(moxilo_fuzz_replay_main)
+  endif()
+  add_executable(${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp $<TARGET_OBJECTS:moxilo_fuzz_replay_main>)
   target_link_libraries(${name}_replay PRIVATE ${arg_LINK})
   moxilo_warnings(${name}_replay)
   set(inputs ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
