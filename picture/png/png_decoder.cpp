@@ -132,6 +132,9 @@ class PngDecode {
     return true;
   }
 
+  // A row decoded but not needed: it counts as a pixel come before damage.
+  void passOver() { anyPixel_ = true; }
+
   void give(int pass, std::uint32_t y, std::span<const Pixel> pixels) {
     anyPixel_ = true;
     if (passes_.count == 1) {
@@ -185,19 +188,36 @@ DecodeStatus run(spng_ctx* ctx, ByteSpan bytes, RowSink& sink) {
   }
   if (!sink.begin(header.width, header.height)) return DecodeStatus::OverLimit;
 
+  // A sink that needs a part of a picture stored row by row (the framed view
+  // of a rectangle) gets only the part's rows: the rows above are still
+  // inflated, since each is filtered against the one before, but not
+  // converted, and the decode stops after the part's last row.
+  const NeededPart needed = sink.needed();
+  const bool rowByRow = header.interlace_method == 0;
+  const std::uint32_t top = rowByRow ? std::min(needed.top, header.height) : 0;
+  const std::uint32_t end =
+      rowByRow ? static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{needed.top} + needed.height, header.height))
+               : header.height;
+
   PngDecode decode(sink, header);
   std::vector<std::uint8_t> samples(rowBytes);
   std::vector<Pixel> pixels(header.width);
   Position next;
   for (;;) {
+    if (sink.cancelled()) return DecodeStatus::Ok;
     spng_row_info info{};
     if (spng_get_row_info(ctx, &info) != 0 || !decode.holds(info)) break;
+    if (info.row_num >= end) return DecodeStatus::Ok;
     next = {info.pass, info.scanline_idx};
     const int status = spng_decode_scanline(ctx, samples.data(), samples.size());
     if (status != 0 && status != SPNG_EOI) break;
-    const std::uint32_t columns = decode.passColumns(info.pass);
-    toPixels(layout, samples.data(), pixels.data(), columns);
-    decode.give(info.pass, info.row_num, {pixels.data(), columns});
+    if (info.row_num < top) {
+      decode.passOver();
+    } else {
+      const std::uint32_t columns = decode.passColumns(info.pass);
+      toPixels(layout, samples.data(), pixels.data(), columns);
+      decode.give(info.pass, info.row_num, {pixels.data(), columns});
+    }
     if (status == SPNG_EOI) return DecodeStatus::Ok;
   }
   return decode.fillFrom(next) ? DecodeStatus::Ok : DecodeStatus::Corrupt;

@@ -377,6 +377,44 @@ TEST(PngDecoder, DamagedDataKeepsWhatCameBeforeIt) {
   }
 }
 
+// Records the whole rows it is given; needs rows 3 to 6 only, as the framed
+// view of a rectangle needs its part.
+class PartRowsSink final : public RowSink {
+ public:
+  bool begin(std::uint32_t, std::uint32_t) override { return true; }
+  NeededPart needed() const override { return {0, 3, kWidth, 4}; }
+  void row(std::uint32_t y, std::span<const Pixel> pixels) override {
+    rows.push_back({y, {pixels.begin(), pixels.end()}});
+  }
+  void sparseRow(std::uint32_t, std::uint32_t, std::uint32_t, std::span<const Pixel>) override { ADD_FAILURE(); }
+
+  struct Row {
+    std::uint32_t y;
+    std::vector<Pixel> pixels;
+  };
+  std::vector<Row> rows;
+};
+
+// A part of a picture stored row by row is given only its rows, and the
+// decode ends after them: data damaged below the part never reaches it.
+TEST(PngDecoder, APartIsGivenOnlyItsRowsAndTheDecodeEndsAfterThem) {
+  Picture p = colourPicture(8, false);
+  p.file.splitAfterRows = 8;
+  const ByteBuffer whole = makePng(p.file);
+  const std::size_t second = chunkAt(whole, "IDAT", 1);
+  const ByteBuffer cutBelow(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(second + 8 + 2));
+  for (const ByteBuffer& bytes : {whole, cutBelow}) {
+    PartRowsSink sink;
+    ASSERT_EQ(decodePng(bytes, sink), DecodeStatus::Ok);
+    ASSERT_EQ(sink.rows.size(), 4u);
+    for (std::uint32_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(sink.rows[k].y, 3 + k);
+      const auto want = p.want.begin() + (3 + k) * kWidth;
+      EXPECT_EQ(sink.rows[k].pixels, std::vector<Pixel>(want, want + kWidth)) << "row " << 3 + k;
+    }
+  }
+}
+
 // Files broken before their first pixel give no picture.
 TEST(PngDecoder, BrokenBeforeTheFirstPixelIsNothing) {
   const ByteBuffer good = makePng(colourPicture(8, false).file);
