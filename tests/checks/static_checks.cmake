@@ -24,6 +24,12 @@ if(NOT WIN32 AND NOT MOXILO_SANITIZE)
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/checked_reads_check.py ${PROJECT_SOURCE_DIR})
 endif()
 
+# The Wine prefix's set-up tries a failed step once more and names a step
+# that keeps failing; once, in the native build.
+if(NOT WIN32 AND NOT MOXILO_SANITIZE)
+  add_test(NAME static.prefix_setup_steps COMMAND ${CMAKE_CURRENT_LIST_DIR}/setup_step_check.sh)
+endif()
+
 # Texts and paths go to Windows in UTF-16: the program and the engine import
 # no ANSI call but the few that the runtimes make without a text of ours.
 if(WIN32)

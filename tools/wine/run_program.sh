@@ -47,6 +47,9 @@ map_song_face() {
 }
 readonly prefix_recipe="recipe=2"
 
+# setup_step NAME COMMAND...: one step of making the prefix, tried twice.
+. "$here/setup_step.sh"
+
 program_kind=$(pe_kind "$1" || echo other)
 wine32=$(wine32_status)
 if [ "$program_kind" = PE32 ] && [ "$wine32" != present ]; then
@@ -72,12 +75,12 @@ mkdir -p "$state"
     [ "$made" = "$prefix_recipe wine32=$wine32" ] && exit 0
   fi
   rm -rf "$WINEPREFIX"
-  env -u DISPLAY "$WINE" wineboot -i >"$state/wineboot.log" 2>&1 &&
-    env -u DISPLAY "$WINE" regedit /S "$here/desktop.reg" &&
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
-    map_song_face &&
-    "$WS" -w && echo "$prefix_recipe wine32=$wine32" >"$WINEPREFIX/.ready"
-) 9>"$state/.lock" || { echo "wine prefix setup failed, see $state/wineboot.log" >&2; exit 1; }
+  setup_step wineboot env -u DISPLAY "$WINE" wineboot -i &&
+    setup_step desktop env -u DISPLAY "$WINE" regedit /S "$here/desktop.reg" &&
+    setup_step fonts cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
+    setup_step song-face map_song_face &&
+    setup_step registry-flush "$WS" -w && echo "$prefix_recipe wine32=$wine32" >"$WINEPREFIX/.ready"
+) 9>"$state/.lock" || { echo "wine prefix setup failed (the step above says which)" >&2; exit 1; }
 
 xvfb=
 if [ "${MOXILO_DISPLAY:-}" != keep ] || [ -z "${DISPLAY:-}" ]; then
