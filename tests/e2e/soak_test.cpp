@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -146,6 +147,14 @@ class Gauge {
   const Moxilo& app_;
   HANDLE process_;
 };
+
+// MOXILO_SOAK_SCALE=N in the environment runs each soak N times as long (the
+// warm-ups stay), to tell a slow growth from noise.
+int soakOperations(int regular) {
+  const char* value = std::getenv("MOXILO_SOAK_SCALE");
+  const int scale = value == nullptr ? 0 : std::atoi(value);
+  return regular * std::max(scale, 1);
+}
 
 // The limits of the slopes, per operation: a leak of one small object per
 // operation breaks them.
@@ -323,10 +332,21 @@ void warmUpUntilSteady(const Gauge& gauge, const std::function<void()>& step, in
   }
 }
 
+// A figure that grows, sample by sample, so that a failure can be read from the log.
+std::string seriesText(const Series& series) {
+  std::string text;
+  for (double value : series.values) {
+    char number[32];
+    std::snprintf(number, sizeof number, " %.0f", value);
+    text += number;
+  }
+  return text;
+}
+
 void expectFlat(const Soak& soak) {
   for (const Series& series : soak.figures) {
     EXPECT_TRUE(soak.flat(series)) << soak.name << ": " << series.name << " grow by " << soak.slopeOf(series)
-                                   << " per operation";
+                                   << " per operation; every sample:" << seriesText(series);
   }
   EXPECT_TRUE(soak.threadsBack) << soak.name << ": the threads did not come back";
 }
@@ -370,8 +390,9 @@ void nudgeThereAndBack(const Moxilo& app, int nudges, const std::function<void()
 
 TEST(Soak, TenThousandNudgesThereAndBack) {
   Moxilo app;
-  expectFlat(soak(app, "nudges", 10'000, kNudgeBatch, [&] { nudgeThereAndBack(app, 200); },
-                  [&](const auto& sample) { nudgeThereAndBack(app, 10'000, sample); }));
+  const int nudges = soakOperations(10'000);
+  expectFlat(soak(app, "nudges", nudges, kNudgeBatch, [&] { nudgeThereAndBack(app, 200); },
+                  [&](const auto& sample) { nudgeThereAndBack(app, nudges, sample); }));
 }
 
 TEST(Soak, HundredOpeningsOfAbout) {
@@ -391,37 +412,43 @@ TEST(Soak, HundredOpeningsOfAbout) {
     openAndClose(100, [] {});
     warmUpUntilSteady(gauge, [&] { openAndClose(10, [] {}); }, 10);
   };
-  expectFlat(soak(app, "About", 100, 1, warmUp, [&](const auto& sample) { openAndClose(100, sample); }));
+  const int openings = soakOperations(100);
+  expectFlat(soak(app, "About", openings, 1, warmUp, [&](const auto& sample) { openAndClose(openings, sample); }));
 }
 
-// Still and animated pictures in turn, then a still one: the animation's
-// thread is gone within a second of it being replaced.
+// Still and animated pictures in turn: each pair opens the animated one, then
+// the still one. Each sample is taken with the still one shown, when the
+// animation has been replaced and its thread has ended: what the program keeps
+// for good. A sample with the animation playing would catch a varying number
+// of its frames in flight (each frame is a new picture of about a megabyte,
+// freed when the next one is swapped in), which moves the memory by up to a
+// megabyte from one sample to the next; the steps of that noise that stay
+// under the jump margin made a flat program measure up to 1.6 KB of growth a
+// picture. A leak on the animated side is still kept, and still counted.
 TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
   Moxilo app;
   const fs::path still = placeFixture(app, "one-pixel.bmp", "still.bmp");
   const fs::path animated = placeFixture(app, "animation.gif", "animated.gif");
   const POINT sample{windowRect(app.control(main_window::pictureBox)).left + 20,
                      windowRect(app.control(main_window::pictureBox)).top + 20};
-  auto stillShown = [&] {
-    return waitUntil(
-        [&] { return screenPixels(RECT{sample.x, sample.y, sample.x + 1, sample.y + 1})[0] == kStillColour; });
-  };
-  // A sample after each pair, with the animation playing: one after each
-  // picture would alternate with the animation's thread and buffers.
-  auto openInTurn = [&](int pictures, const std::function<void()>& afterPair) {
-    for (int i = 0; i < pictures; ++i) {
-      openThrough(app, i % 2 == 0 ? still : animated);
-      if (i % 2 == 1) afterPair();
-    }
-    openThrough(app, still);
-    ASSERT_TRUE(stillShown());
-  };
   const Gauge gauge(app);
+  auto openInTurn = [&](int pictures, const std::function<void()>& afterPair) {
+    for (int i = 0; i < pictures; i += 2) {
+      openThrough(app, animated);
+      openThrough(app, still);
+      ASSERT_TRUE(waitUntil(
+          [&] { return screenPixels(RECT{sample.x, sample.y, sample.x + 1, sample.y + 1})[0] == kStillColour; }))
+          << "after picture " << i;
+      afterPair();
+    }
+  };
   auto warmUp = [&] {
     openInTurn(100, [] {});
     warmUpUntilSteady(gauge, [&] { openInTurn(10, [] {}); }, 10);
   };
-  expectFlat(soak(app, "pictures", 100, 2, warmUp, [&](const auto& afterPair) { openInTurn(100, afterPair); }));
+  const int pictures = soakOperations(100);
+  expectFlat(soak(app, "pictures", pictures, 2, warmUp,
+                  [&](const auto& afterPair) { openInTurn(pictures, afterPair); }));
 }
 
 TEST(Soak, FiftySaves) {
@@ -439,7 +466,8 @@ TEST(Soak, FiftySaves) {
     save(50, [] {});
     warmUpUntilSteady(gauge, [&] { save(5, [] {}); }, 12);
   };
-  expectFlat(soak(app, "saves", 50, 1, warmUp, [&](const auto& sample) { save(50, sample); }));
+  const int saves = soakOperations(50);
+  expectFlat(soak(app, "saves", saves, 1, warmUp, [&](const auto& sample) { save(saves, sample); }));
   EXPECT_EQ(app.messageBox(), nullptr);
   EXPECT_EQ(readFile(target).size(), 53'094u);
 }
