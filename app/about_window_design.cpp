@@ -22,7 +22,7 @@ constexpr Rgb kWhite{255, 255, 255};
 
 const ControlDesign kControls[] = {
     {.id = about_window::text, .kind = ControlKind::EditBox, .parent = kWindowItself, .zOrder = 1,
-     .left = 0, .top = 0, .width = 288, .height = 128, .visible = true, .enabled = true, .tabOrder = 1,
+     .left = 0, .top = 0, .width = 288, .height = 128, .visible = true, .tabOrder = 1,
      MOXILO_CONTROL_TEXT(MOXILO_ABOUT_TEXT), .backgroundColor = kWhite, .border = true},
 };
 
@@ -36,7 +36,6 @@ const WindowDesign kDesign{
             MOXILO_TITLE("关于作者  by：Tavren"),
             .width = 291,
             .height = 157,
-            .backgroundColor = kDefaultColour,
             .icon = MOXILO_IDI_APP,
         },
     .controls = kControls,

@@ -14,6 +14,19 @@
 namespace moxilo {
 namespace {
 
+// Libraries loaded by a bare name, by the program or by the system on its
+// behalf, come from the program's folder and the system folders only: never
+// from the current folder or a folder on PATH, where anyone who can write
+// one may have put a library of that name. The call came with Windows 8, and
+// with an update to Vista and 7; it is looked up rather than imported, so that
+// the program still starts without it, searching as before.
+void restrictLibrarySearch() {
+  using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
+  const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesCall>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+  if (setDefaultDllDirectories) setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+}
+
 // The designs are compiled in; reading them checks that they hang together.
 bool readWindowDesigns() { return designIsValid(mainWindowDesign()) && designIsValid(aboutWindowDesign()); }
 
@@ -34,6 +47,8 @@ std::wstring programPath() {
 }
 
 int run(HINSTANCE instance) {
+  // Before anything loads a library.
+  restrictLibrarySearch();
   // The common file dialogs host the shell's components on this thread.
   if (!initialiseOle()) fatalRuntimeError(0, "初始化OLE失败");
 

@@ -50,7 +50,6 @@ bool designIsValid(const WindowDesign& design) {
       if (container == nullptr || !isContainer(container->kind) || steps == design.controls.size()) return false;
       parent = container->parent;
     }
-    if (control.kind == ControlKind::FileDialog && control.fileDialog == nullptr) return false;
     if (control.kind == ControlKind::ImageButton && control.picture == 0) return false;
   }
   for (const EventBinding& binding : design.bindings) {

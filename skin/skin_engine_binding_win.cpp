@@ -29,7 +29,8 @@ SkinEngineBindings& bindings() {
 }
 
 // The file that ensureSkinEngineFile chose first (next to the program, or the
-// user's copy), else whatever the system's library search finds under the bare name.
+// user's copy), else whatever the library search finds under the bare name: the
+// program's folder and the system folders, as the start-up restricted it.
 HMODULE loadSkinEngine() {
   if (HMODULE module = LoadLibraryW(deployedSkinEngineFile().c_str())) {
     return module;

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "base/rgb.h"
-#include "ui/file_dialog_settings.h"
 
 // The design's texts are written once, as literals, and the compiler makes
 // both forms of each: the GBK bytes that the platform-free code reads (the
@@ -36,7 +35,6 @@ struct WindowSettings {
   const char16_t* wideTitle;
   int width;  // outer size, frame and title bar included
   int height;
-  std::optional<Rgb> backgroundColor;
   int icon;  // the icon resource the window shows, big and small
   // No font: the system's default GUI font.
 };
@@ -63,16 +61,16 @@ struct ControlDesign {
   int width;
   int height;
   bool visible;
-  bool enabled;
   int tabOrder;  // the place in the Tab order, 1 first; kNoPlace for no Tab stop
-  const char* text;  // "" for none
+  // "" for none; a file dialog's is its filter: "name|pattern|name|pattern...",
+  // the first pair chosen when it opens.
+  const char* text;
   const char16_t* wideText = u"";
   const FontDesign* font = nullptr;  // null: the system's default GUI font
   std::optional<Rgb> backgroundColor = kDefaultColour;
   bool border = false;  // labels: thin frame; edit boxes: sunken client edge
   int picture = 0;                                     // image buttons: an RCDATA resource (BMP file)
   std::optional<Rgb> transparentColor = std::nullopt;  // image buttons
-  const FileDialogSettings* fileDialog = nullptr;      // file dialog components
 };
 
 // Containers hold other controls: a group box and a picture box.

@@ -13,6 +13,11 @@ namespace {
 // The path buffer of the dialog in UTF-16 units, terminator included.
 constexpr std::size_t kPathBufferSize = MAX_PATH;
 
+// Open takes only a file that is there and Save asks before replacing one,
+// both only in a folder that is there.
+constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING | OFN_FILEMUSTEXIST |
+                               OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+
 // Copies `path` into the buffer, cut so that it fits with its terminator and
 // never between the two halves of a surrogate pair.
 void putInitialName(const std::wstring& path, wchar_t (&buffer)[kPathBufferSize]) {
@@ -24,24 +29,14 @@ void putInitialName(const std::wstring& path, wchar_t (&buffer)[kPathBufferSize]
 
 }  // namespace
 
-FileDialog::FileDialog(HWND owner, const FileDialogSettings& settings) : owner_(owner), settings_(settings) {
-  settings_.initialFilter = std::max(settings.initialFilter, 0);
-}
-
-DWORD FileDialog::flags() const {
-  DWORD flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING;
-  if (settings_.fileMustExist) flags |= OFN_FILEMUSTEXIST;
-  if (settings_.promptOverwrite) flags |= OFN_OVERWRITEPROMPT;
-  if (settings_.pathMustExist) flags |= OFN_PATHMUSTEXIST;
-  return flags;
-}
+FileDialog::FileDialog(HWND owner, std::u16string filter) : owner_(owner), filter_(std::move(filter)) {}
 
 bool FileDialog::showOpen() { return show(Kind::Open); }
 
 bool FileDialog::showSave() { return show(Kind::Save); }
 
 bool FileDialog::show(Kind kind) {
-  const std::u16string filterList = buildFilterList(settings_.wideFileFilter);
+  const std::u16string filterList = buildFilterList(filter_);
   wchar_t path[kPathBufferSize];
   putInitialName(selectedPath_, path);
 
@@ -50,10 +45,10 @@ bool FileDialog::show(Kind kind) {
   dialog.hwndOwner = owner_;
   dialog.lpstrFilter = filterList.empty() ? nullptr : windowsText(filterList.c_str());
   // The system counts filter pairs from 1. The choice is not remembered.
-  dialog.nFilterIndex = filterList.empty() ? 0 : static_cast<DWORD>(settings_.initialFilter) + 1;
+  dialog.nFilterIndex = filterList.empty() ? 0 : 1;
   dialog.lpstrFile = path;
   dialog.nMaxFile = kPathBufferSize;
-  dialog.Flags = flags();
+  dialog.Flags = kDialogFlags;
 
   const BOOL confirmed =
       kind == Kind::Open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);

@@ -8,14 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "ui/file_dialog_settings.h"
-
 namespace moxilo {
 
 class FileDialog {
  public:
-  // `owner` is the window the dialog is modal over.
-  FileDialog(HWND owner, const FileDialogSettings& settings);
+  // `owner` is the window the dialog is modal over; `filter` lists the kinds
+  // it offers, "name|pattern|name|pattern...", the first chosen when it opens.
+  FileDialog(HWND owner, std::u16string filter);
 
   std::wstring selectedPath() const { return selectedPath_; }
   // A file chosen without the dialog (dropped or pasted) counts as confirmed:
@@ -31,10 +30,9 @@ class FileDialog {
  private:
   enum class Kind { Open, Save };
   bool show(Kind kind);
-  DWORD flags() const;
 
   HWND owner_;
-  FileDialogSettings settings_;
+  std::u16string filter_;
   std::wstring selectedPath_;
 };
 

@@ -35,7 +35,6 @@ HWND createStandardControl(const ControlDesign& control, const wchar_t* classNam
                            HWND parent, int id) {
   style |= WS_CHILD;
   if (control.visible) style |= WS_VISIBLE;
-  if (!control.enabled) style |= WS_DISABLED;
   if (control.tabOrder != kNoPlace) style |= WS_TABSTOP;
   return CreateWindowExW(exStyle, className, windowsText(control.wideText), style, control.left, control.top,
                          control.width, control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -134,7 +133,7 @@ bool BuiltControls::create(HWND window, std::size_t index) {
       break;
     case ControlKind::FileDialog:
       // A component without a window of its own.
-      control.fileDialog = std::make_unique<FileDialog>(window, *design.fileDialog);
+      control.fileDialog = std::make_unique<FileDialog>(window, design.wideText);
       return true;
   }
   if (control.window == nullptr) return false;

@@ -3,6 +3,7 @@
 #include <gdiplus.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -75,6 +76,29 @@ bool pngEncoder(CLSID* clsid) {
   return false;
 }
 
+// The driver's environment with `folder` put first on PATH, in the form
+// CreateProcessW takes: "NAME=value" strings, each closed by a NUL, and a NUL
+// after the last.
+std::wstring environmentWithFolderOnPath(const fs::path& folder) {
+  const std::wstring first = folder.wstring() + L";";
+  std::wstring block;
+  bool pathSeen = false;
+  wchar_t* const strings = GetEnvironmentStringsW();
+  for (const wchar_t* entry = strings; *entry != L'\0'; entry += wcslen(entry) + 1) {
+    std::wstring line = entry;
+    if (_wcsnicmp(entry, L"PATH=", 5) == 0) {
+      line.insert(5, first);
+      pathSeen = true;
+    }
+    block += line;
+    block += L'\0';
+  }
+  FreeEnvironmentStringsW(strings);
+  if (!pathSeen) block += L"PATH=" + first + L'\0';
+  block += L'\0';
+  return block;
+}
+
 }  // namespace
 
 fs::path freshFolder(const fs::path& parent) {
@@ -132,8 +156,10 @@ Moxilo::Moxilo(Options options)
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      runHome.c_str(), &startup, &process_)) {
+  std::wstring environment;
+  if (!options.folderOnPath.empty()) environment = environmentWithFolderOnPath(options.folderOnPath);
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                      environment.empty() ? nullptr : environment.data(), runHome.c_str(), &startup, &process_)) {
     throw std::runtime_error("cannot start moxilo.exe");
   }
   if (!options.waitForMainWindow || awaitMainWindow()) return;

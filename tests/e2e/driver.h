@@ -58,6 +58,9 @@ class Moxilo {
     // instead of a fresh one; moxilo.exe is copied there unless it is there
     // already. Programs started in it share one RunDirectory.
     fs::path sharedFolder;
+    // Puts this folder first on the program's PATH; the rest of its
+    // environment is the driver's.
+    fs::path folderOnPath;
   };
 
   Moxilo();

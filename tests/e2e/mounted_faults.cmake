@@ -5,7 +5,7 @@
 if(NOT TARGET e2e_tests)
   return()
 endif()
-foreach(suite MountedSaveFaults MountedEngineFaults)
+foreach(suite MountedSaveFaults MountedEngineFaults MountedLibrarySearch)
   add_test(NAME ${e2e_prefix}.${suite}
     COMMAND ${PROJECT_SOURCE_DIR}/tools/ci/with_fault_mounts.sh ${CMAKE_BINARY_DIR}/faults
       ${PROJECT_SOURCE_DIR}/tools/wine/run_program.sh ${e2e_wine}

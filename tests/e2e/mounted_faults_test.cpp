@@ -1,7 +1,8 @@
 // Faults made for real by tools/ci/with_fault_mounts.sh, which runs only
 // these suites: a small disk that fills up and a read-only folder. Save on such
 // a disk says so and keeps the old file; a program in such a folder still
-// starts skinned, with the engine from the user's own folder.
+// starts skinned, with the engine from the user's own folder, and where that
+// cannot be had either, takes no engine from a folder on PATH.
 #include "driver.h"
 // driver.h brings windows.h, which psapi.h and shlobj.h need first.
 #include <gtest/gtest.h>
@@ -246,6 +247,54 @@ TEST(MountedEngineFaults, DiskWithRoomForPartOfTheEngineFallsBackAndLaterWritesI
     EXPECT_EQ(namesIn(app.folder()), (std::vector<std::string>{"SkinH_EL.dll", "moxilo.exe"}));
     closeNormally(app);
   }
+}
+
+// While a file holds the name of its folder, the user's copy cannot be made.
+// Afterwards neither the file nor a copy is left.
+class UsersCopyBlocked {
+ public:
+  explicit UsersCopyBlocked(const fs::path& copy) : folder_(copy.parent_path()) {
+    removeFile(copy);
+    RemoveDirectoryW(folder_.c_str());
+    CreateDirectoryW(folder_.parent_path().c_str(), nullptr);
+    writeFile(folder_, "not a folder");
+  }
+  ~UsersCopyBlocked() { removeFile(folder_); }
+  UsersCopyBlocked(const UsersCopyBlocked&) = delete;
+  UsersCopyBlocked& operator=(const UsersCopyBlocked&) = delete;
+
+ private:
+  fs::path folder_;
+};
+
+// A working engine, the built one, in a folder of its own.
+struct PlantedEngine {
+  fs::path folder = freshFolder();
+  PlantedEngine() { writeFile(folder / L"SkinH_EL.dll", readFile(builtEngine())); }
+  ~PlantedEngine() { removeFolder(folder); }
+};
+
+// Nothing beside the program (a read-only folder) and no user's copy: the
+// engine's bare name is searched for, which by default would go on to the
+// folders on PATH, where anyone who can write one may have put a library of
+// that name. The program takes none from there and ends as when no engine can
+// be had.
+TEST(MountedLibrarySearch, EngineInAFolderOnPathIsNeverLoaded) {
+  const fs::path perUser = perUserEngine();
+  ASSERT_FALSE(perUser.empty());
+  const UsersCopyBlocked blocked(perUser);
+  const PlantedEngine planted;
+  const Moxilo app({.waitForMainWindow = false,
+                    .parent = faultFolder("MOXILO_FAULT_WRITABLE"),
+                    .parentSeenAs = faultFolder("MOXILO_FAULT_READ_ONLY"),
+                    .folderOnPath = planted.folder});
+  ASSERT_TRUE(waitUntil([&] {
+    return app.messageBox() != nullptr || !app.running() || !loadedEngines(app.pid()).empty();
+  }));
+  ASSERT_EQ(loadedEngines(app.pid()), std::vector<fs::path>{});
+  expectBindingFailure(app, u8"SkinH_AttachRes");
+  EXPECT_EQ(namesIn(app.runFolder()), std::vector<std::string>{"moxilo.exe"});
+  EXPECT_FALSE(fs::exists(perUser));
 }
 
 }  // namespace

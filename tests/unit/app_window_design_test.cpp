@@ -37,9 +37,6 @@ TEST(WindowDesigns, Utf16TextsAreTheGbkTexts) {
       if (control.font != nullptr) {
         EXPECT_TRUE(utf16FromGbk(control.font->face) == control.font->wideFace);
       }
-      if (control.fileDialog != nullptr) {
-        EXPECT_TRUE(utf16FromGbk(control.fileDialog->fileFilter) == control.fileDialog->wideFileFilter);
-      }
     }
   }
 }
@@ -66,7 +63,7 @@ TEST(WindowDesigns, RoleIdsNameTheirDesignControls) {
       {nudgeLeft, ControlKind::Button, "左边点"},
       {nudgeRight, ControlKind::Button, "右边点"},
       {badge, ControlKind::ImageButton, ""},
-      {fileDialog, ControlKind::FileDialog, ""},
+      {fileDialog, ControlKind::FileDialog, "jpg|"},
       {save, ControlKind::Button, "保存(&V)"},
       {open, ControlKind::Button, "打开(&D)"},
       {pictureBox, ControlKind::PictureBox, ""},
@@ -89,12 +86,9 @@ TEST(WindowDesigns, RoleIdsNameTheirDesignControls) {
 // The open dialog offers the design's three kinds first, jpg chosen, then
 // PNG, WebP and every kind the program reads at once.
 TEST(WindowDesigns, OpenDialogFilter) {
-  const FileDialogSettings* dialog = mainWindowDesign().control(main_window::fileDialog).fileDialog;
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->fileFilter,
+  EXPECT_EQ(std::string(mainWindowDesign().control(main_window::fileDialog).text),
             "jpg|*.jpg|gif|*.gif|bmp|*.bmp|png|*.png|webp|*.webp|"
             "所有图片|*.jpg;*.jpeg;*.jpe;*.png;*.webp;*.gif;*.bmp;*.dib;*.ico;*.cur;*.pcx");
-  EXPECT_EQ(dialog->initialFilter, 0);
 }
 
 TEST(WindowDesigns, ContainersOfTheAvatarArea) {
@@ -170,7 +164,7 @@ TEST(WindowDesigns, WiringTable) {
 TEST(WindowDesigns, BrokenTablesAreRefused) {
   const ControlDesign box{.id = 1, .kind = ControlKind::PictureBox, .parent = kWindowItself, .zOrder = 1,
                           .left = 0, .top = 0, .width = 10, .height = 10, .visible = true,
-                          .enabled = true, .tabOrder = kNoPlace, .text = ""};
+                          .tabOrder = kNoPlace, .text = ""};
   ControlDesign child = box;
   child.id = 2;
   child.kind = ControlKind::Button;
@@ -227,10 +221,8 @@ TEST(WindowDesigns, BrokenTablesAreRefused) {
   ControlDesign negativeTab = child;
   negativeTab.tabOrder = -1;
   EXPECT_FALSE(check({negativeTab, box}, 1)) << "a negative Tab place";
-  const FileDialogSettings dialogSettings{};
   ControlDesign dialog = child;
   dialog.kind = ControlKind::FileDialog;
-  dialog.fileDialog = &dialogSettings;
   dialog.tabOrder = kNoPlace;
   dialog.zOrder = kNoPlace;
   EXPECT_TRUE(check({dialog, box}, 1)) << "a file dialog has no window to stack";
