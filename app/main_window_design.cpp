@@ -3,6 +3,7 @@
 #include "app/control_ids.h"
 #include "app/resource_ids.h"
 #include "app/window_design.h"
+#include "picture/framing/frame_view.h"
 
 namespace moxilo {
 namespace {
@@ -52,7 +53,7 @@ const ControlDesign kControls[] = {
      .left = 176, .top = 8, .width = 128, .height = 32, .visible = true, .tabOrder = 1,
      MOXILO_CONTROL_TEXT("打开(&D)")},
     {.id = main_window::pictureBox, .kind = ControlKind::PictureBox, .parent = main_window::avatarArea, .zOrder = 1,
-     .left = 8, .top = 14, .width = 136, .height = 130, .visible = true, .tabOrder = kNoPlace, .text = ""},
+     .left = 8, .top = 14, .width = kPictureBox.width, .height = kPictureBox.height, .visible = true, .tabOrder = kNoPlace, .text = ""},
     {.id = main_window::avatarArea, .kind = ControlKind::GroupBox, .parent = kWindowItself, .zOrder = 10,
      .left = 8, .top = 8, .width = 152, .height = 152, .visible = true, .tabOrder = kNoPlace,
      MOXILO_CONTROL_TEXT("头像区")},

@@ -33,6 +33,7 @@
 
 #include "bench/bench_support.h"
 #include "picture/animation.h"
+#include "picture/decode_still.h"
 #include "picture/decoded_picture.h"
 #include "picture/framing/frame_view.h"
 #include "picture/framing/region_decode.h"
@@ -66,13 +67,13 @@ void gesture(FrameView& view, std::mt19937& random) {
 
 // The 95th percentile of the step times from gesture to the box's pixels.
 double stepPercentile(const WorkingCopy& copy) {
-  FrameView view(copy.picture);
+  FrameView view(copy.picture, kPictureBox);
   std::mt19937 random(23);
   std::vector<double> times;
   for (int k = 0; k < kSteps; ++k) {
     const auto start = std::chrono::steady_clock::now();
     gesture(view, random);
-    const StillImage box = viewFromWorkingCopy(copy, view.visible());
+    const StillImage box = viewFromWorkingCopy(copy, view.visible(), kBox);
     times.push_back(seconds(start));
     if (box.pixels.size() != std::size_t(kBox.width) * kBox.height) std::printf("  STEP GAVE NO VIEW\n");
   }
@@ -116,9 +117,9 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
   std::printf("  the same keeping a %dx%d working copy     %8.1f ms  (+%.1f ms)\n", copy.image.size.width,
               copy.image.size.height, framedOpen * 1e3, (framedOpen - plainOpen) * 1e3);
   const double first = bestOf(kRuns, [&] {
-    FrameView view(copy.picture);
+    FrameView view(copy.picture, kPictureBox);
     view.wheel(120, {kBox.width / 2.0, kBox.height / 2.0});
-    (void)viewFromWorkingCopy(copy, view.visible());
+    (void)viewFromWorkingCopy(copy, view.visible(), kBox);
   });
   std::printf("  first framed view after one wheel turn       %8.2f ms  ratio %.3f (goal <= 0.1)\n", first * 1e3,
               first / peer);
@@ -130,6 +131,10 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
   PictureRect worstPlace;
   double inProcess = 0;
   const std::vector<PictureRect> places = oneToOnePlaces(copy.picture);
+  // What the open learned, without what it kept: the view straight from the file.
+  StillSource fromFile = copy.source;
+  fromFile.kept.reset();
+  std::uint64_t passes = 0;
   for (const PictureRect& r : places) {
     char command[1024];
     std::snprintf(command, sizeof command, "%s '%s' --region %.0f %.0f 136 130 /dev/null >/dev/null", MOXILO_PROBE,
@@ -142,7 +147,9 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
     }
     inProcess += bestOf(kRuns, [&] {
       StillImage view;
-      decodeView(bytes, r, view);
+      const std::uint64_t before = stillDecoderPasses();
+      decodeView(bytes, fromFile, r, kBox, view);
+      passes = std::max(passes, stillDecoderPasses() - before);
     });
   }
   const double mean = total / static_cast<double>(places.size());
@@ -150,18 +157,19 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
               mean * 1e3, mean / peer, worst / peer, goal);
   std::printf("  the same in process                          %8.1f ms  ratio %.2f\n",
               inProcess / static_cast<double>(places.size()) * 1e3, inProcess / static_cast<double>(places.size()) / peer);
+  std::printf("  decoder passes over the file per request: %llu (at most)\n", static_cast<unsigned long long>(passes));
   if (peerSpot) {
     const double least = bestOf(kRuns, [&] { runShell(peerSpot(path, worstPlace)); });
     std::printf("  the peer's own crop of the worst place       %8.1f ms  ratio %.2f; the worst place takes %.2f of it\n",
                 least * 1e3, least / peer, worst / least);
   }
-  if (const auto* kept = dynamic_cast<const JpegKeptCoefficients*>(copy.kept.get())) {
+  if (const auto* kept = dynamic_cast<const JpegKeptCoefficients*>(copy.source.kept.get())) {
     double opened = 0;
     double worstOpened = 0;
     for (const PictureRect& r : places) {
       const double t = bestOf(kRuns, [&] {
         StillImage view;
-        decodeView(bytes, r, view, kBox, nullptr, kept);
+        decodeView(bytes, copy.source, r, kBox, view);
       });
       opened += t;
       worstOpened = std::max(worstOpened, t);
@@ -175,17 +183,17 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
   const long long extra = peakExtraBytes([&] {
     WorkingCopy kept;
     decodePicture(bytes, kBox, ScaleMode::AreaAverage, &kept);
-    FrameView view(kept.picture);
+    FrameView view(kept.picture, kPictureBox);
     std::mt19937 random(5);
     for (int k = 0; k < kSteps; ++k) {
       gesture(view, random);
-      (void)viewFromWorkingCopy(kept, view.visible());
+      (void)viewFromWorkingCopy(kept, view.visible(), kBox);
     }
     StillImage detailed;
-    decodeView(bytes, places[1], detailed, kBox, nullptr, kept.kept.get());
+    decodeView(bytes, kept.source, places[1], kBox, detailed);
     view.reset();
     view.wheel(0, {0, 0});
-    decodeView(bytes, view.visible(), detailed, kBox, nullptr, kept.kept.get());
+    decodeView(bytes, kept.source, view.visible(), kBox, detailed);
   });
   std::printf("  peak memory beyond the file's bytes while framing: %.2f MB (goal <= 16 MB)\n", extra / 1048576.0);
 }

@@ -176,7 +176,7 @@ int bench(HWND box, const ByteBuffer& bytes, const char* name, int openRuns, int
   // (c) The peer: keep the full-size picture and stretch it on every repaint.
   FullSizeSink sink;
   const double decodeStart = seconds();
-  if (decodeJpeg(bytes, sink) != DecodeStatus::Ok) {
+  if (decodeJpeg(bytes, sink).status != DecodeStatus::Ok) {
     std::fprintf(stderr, "full-size decode failed\n");
     return 1;
   }

@@ -1,6 +1,8 @@
 // Recognition and decodePicture in both scale modes, as the picture box calls it.
 #include "fuzz/fuzz_harness.h"
-#include "picture/framing/region_decode.h"
+#include "picture/decode_still.h"
+#include "picture/recognise.h"
+#include "picture/framing/frame_view.h"
 #include "picture/gif/gif_animation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     }
   }
-  const moxilo::Size box{136, 130};
+  const moxilo::Size box = moxilo::kPictureBox;
   for (const moxilo::ScaleMode mode : {moxilo::ScaleMode::AreaAverage, moxilo::ScaleMode::Sample}) {
     moxilo::fuzz::checkDecoded(moxilo::decodePicture(bytes, box, mode), box, bytes);
   }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "fuzz/fuzz_harness.h"
+#include "picture/decoded_picture.h"
 #include "picture/framing/region_decode.h"
 #include "picture/framing/working_copy.h"
 
@@ -15,7 +16,7 @@ namespace {
 using namespace moxilo;
 
 PictureRect randomRect(Size picture, std::mt19937_64& random) {
-  const FrameView view(picture);
+  const FrameView view(picture, kPictureBox);
   std::uniform_real_distribution<double> unit(0, 1);
   // Log-uniform between a little under cover and a little past the most.
   const double scale = view.coverScale() * std::pow(view.maxScale() * 1.5 / view.coverScale(), unit(random)) * 0.9;
@@ -32,10 +33,9 @@ PictureRect randomRect(Size picture, std::mt19937_64& random) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const ByteSpan bytes{data, size};
-  const std::optional<PictureKind> kind = recognisePicture(bytes);
-  if (!kind) return 0;
-  const std::optional<Size> stored = storedPictureSize(bytes, *kind);
-  if (!stored) return 0;
+  const std::optional<StillSource> read = readStillSource(bytes);
+  if (!read) return 0;
+  const Size* stored = &read->stored;
   fuzz::check(withinPictureLimits(static_cast<std::uint32_t>(stored->width), static_cast<std::uint32_t>(stored->height)),
               "stored size past the picture limits");
   // One input decodes its picture about four times over, so it takes a
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (static_cast<std::uint64_t>(stored->width) * static_cast<std::uint64_t>(stored->height) > fuzz::kFuzzMaxPixels / 4) {
     return 0;
   }
-  const Size upright = storedSize(*stored, pictureOrientation(bytes, *kind));
+  const Size upright = storedSize(*stored, read->orientation);
   std::mt19937_64 random(std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size}));
   WorkingCopy copy;
   const DecodedPicture picture = decodePicture(bytes, kPictureBox, ScaleMode::AreaAverage, &copy);
@@ -53,20 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(static_cast<std::uint64_t>(copy.image.size.width) * copy.image.size.height <= kMaxWorkingCopyPixels &&
                     copy.image.pixels.size() == static_cast<std::size_t>(copy.image.size.width) * copy.image.size.height,
                 "working copy past its limit");
-    fuzz::checkStill(viewFromWorkingCopy(copy, randomRect(upright, random)), kPictureBox);
+    fuzz::check(copy.source.kind == read->kind && copy.source.orientation == read->orientation,
+                "the open learned another kind or orientation than the headers give");
+    fuzz::checkStill(viewFromWorkingCopy(copy, randomRect(upright, random), kPictureBox), kPictureBox);
   }
   // Straight from the file, then as the framing worker does after the open,
-  // from what it kept for parts.
+  // from what it learned and kept.
   for (int k = 0; k < 3; ++k) {
     StillImage view;
-    if (decodeView(bytes, randomRect(upright, random), view, kPictureBox, nullptr, k == 0 ? nullptr : copy.kept.get()) ==
-        DecodeStatus::Ok) {
+    const StillSource& source = k == 0 || !std::holds_alternative<StillImage>(picture) ? *read : copy.source;
+    if (decodeView(bytes, source, randomRect(upright, random), kPictureBox, view) == DecodeStatus::Ok) {
       fuzz::checkStill(view, kPictureBox);
     }
   }
   const std::atomic<bool> cancel{true};
   StillImage cancelled;
-  decodeView(bytes, randomRect(upright, random), cancelled, kPictureBox, &cancel);
-  fuzz::check(cancelled.pixels.empty(), "a cancelled view");
+  const DecodeStatus status = decodeView(bytes, *read, randomRect(upright, random), kPictureBox, cancelled, &cancel);
+  fuzz::check(cancelled.pixels.empty() && status == DecodeStatus::Cancelled, "a cancelled view");
   return 0;
 }

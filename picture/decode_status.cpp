@@ -9,6 +9,7 @@ std::string_view toString(DecodeStatus status) {
     case DecodeStatus::Unsupported: return "unsupported";
     case DecodeStatus::OverLimit: return "over limit";
     case DecodeStatus::Corrupt: return "corrupt";
+    case DecodeStatus::Cancelled: return "cancelled";
   }
   return "?";
 }

@@ -1,10 +1,30 @@
 #include "picture/decode_still.h"
 
-namespace moxilo {
+#include <atomic>
 
-DecodeStatus decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink, Size box) {
+namespace moxilo {
+namespace {
+
+std::atomic<std::uint64_t> passes{0};
+
+}  // namespace
+
+StillDecode decodeStill(ByteSpan bytes, PictureKind kind, RowSink& sink, const DecodeRequest& request) {
   const PictureKindEntry& entry = kindEntry(kind);
-  return entry.decodeStill ? entry.decodeStill(bytes, sink, box) : DecodeStatus::Unsupported;
+  if (!entry.decodeStill) return {DecodeStatus::Unsupported};
+  countStillDecoderPass();
+  StillDecode result = entry.decodeStill(bytes, sink, request);
+  if (request.cancelled()) result = {DecodeStatus::Cancelled};
+  return result;
 }
+
+std::optional<Size> storedPictureSize(ByteSpan bytes, PictureKind kind) {
+  const PictureKindEntry& entry = kindEntry(kind);
+  return entry.storedSize ? entry.storedSize(bytes) : std::nullopt;
+}
+
+std::uint64_t stillDecoderPasses() { return passes.load(std::memory_order_relaxed); }
+
+void countStillDecoderPass() { passes.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace moxilo

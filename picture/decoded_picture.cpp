@@ -1,11 +1,11 @@
 #include "picture/decoded_picture.h"
 
 #include <optional>
+#include <utility>
 
 #include "picture/animation.h"
 #include "picture/area_scaler.h"
 #include "picture/decode_still.h"
-#include "picture/framing/region_decode.h"
 #include "picture/framing/tee_sink.h"
 #include "picture/framing/working_copy.h"
 #include "picture/orientation.h"
@@ -25,15 +25,18 @@ DecodedPicture decodeScaled(ByteSpan bytes, PictureKind kind, Size box, WorkingC
   const Size stored = storedSize(box, orientation);
   Scaler scaler(stored);
   if (!workingCopy) {
-    if (decodeStill(bytes, kind, scaler, stored) != DecodeStatus::Ok) return {};
+    if (decodeStill(bytes, kind, scaler, {.box = stored}).status != DecodeStatus::Ok) return {};
     return turnUpright(scaler.take(), orientation);
   }
+  // What the file is is learned here, once: every later view of a part of
+  // it starts from the working copy's source.
   const std::optional<Size> picture = storedPictureSize(bytes, kind);
   if (!picture) return {};
-  WorkingCopySink copy(*picture, orientation);
+  WorkingCopySink copy(StillSource{kind, *picture, orientation, nullptr});
   TeeSink both(scaler, copy);
-  if (decodeStill(bytes, kind, both, stored) != DecodeStatus::Ok) return {};
-  *workingCopy = copy.take();
+  StillDecode decoded = decodeStill(bytes, kind, both, {.box = stored});
+  if (decoded.status != DecodeStatus::Ok) return {};
+  *workingCopy = copy.take(std::move(decoded.kept));
   return turnUpright(scaler.take(), orientation);
 }
 

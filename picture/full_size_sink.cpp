@@ -44,7 +44,7 @@ void FullSizeSink::sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t 
 
 DecodeStatus decodeFullSize(ByteSpan bytes, PictureKind kind, StillImage& image) {
   FullSizeSink sink;
-  const DecodeStatus status = decodeStill(bytes, kind, sink);
+  const DecodeStatus status = decodeStill(bytes, kind, sink, {}).status;
   if (status != DecodeStatus::Ok) return status;
   image = turnUpright(sink.take(), pictureOrientation(bytes, kind));
   return status;

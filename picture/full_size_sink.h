@@ -1,6 +1,7 @@
 #pragma once
-// Keeps every row of a picture at full size, for developer tools and tests;
-// the program itself scales rows as they arrive.
+// Keeps every row of a picture at full size: the Badge's picture and the
+// copied avatar's pixels, the developer tools and the tests. A picture opened
+// into the box never comes this way: its rows are scaled as they arrive.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -31,8 +32,9 @@ class FullSizeSink final : public RowSink {
   StillImage image_;
 };
 
-// A still picture at full size and upright, as its orientation says: the
-// picture whose area average the program shows. Not for icons or animations.
+// A still picture at full size and upright, as its orientation says: what
+// the tools write and the tests compare the box's views with. Not for icons
+// or animations.
 DecodeStatus decodeFullSize(ByteSpan bytes, PictureKind kind, StillImage& image);
 
 }  // namespace moxilo

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "picture/animation.h"
 #include "picture/bmp_decoder.h"
@@ -17,6 +18,7 @@
 #include "picture/png/png_chunks.h"
 #include "picture/png/png_decoder.h"
 #include "picture/png/png_exif.h"
+#include "picture/row_sink.h"
 #include "picture/webp/webp_animation.h"
 #include "picture/webp/webp_decoder.h"
 #include "picture/webp/webp_exif.h"
@@ -61,15 +63,50 @@ bool hasWebPSignature(ByteSpan bytes) { return holdsText(bytes, 0, "RIFF") && ho
 
 // --- Decoders, fitted to the table's columns ------------------------------
 
-// Decoders that give the full-size picture whatever the box.
+// Decoders that give the full-size picture whatever the request.
 template <DecodeStatus (*decode)(ByteSpan, RowSink&)>
-DecodeStatus atFullSize(ByteSpan bytes, RowSink& sink, Size) {
-  return decode(bytes, sink);
+StillDecode atFullSize(ByteSpan bytes, RowSink& sink, const DecodeRequest&) {
+  return {decode(bytes, sink)};
+}
+
+// Decoders that take the request but keep nothing.
+template <DecodeStatus (*decode)(ByteSpan, RowSink&, const DecodeRequest&)>
+StillDecode keepingNothing(ByteSpan bytes, RowSink& sink, const DecodeRequest& request) {
+  return {decode(bytes, sink, request)};
+}
+
+// Decoders that scale for the request's box.
+template <DecodeStatus (*decode)(ByteSpan, RowSink&, Size)>
+StillDecode forTheBox(ByteSpan bytes, RowSink& sink, const DecodeRequest& request) {
+  return {decode(bytes, sink, request.box)};
 }
 
 // An animated GIF has no still picture; the WebP decoder tells that itself.
-DecodeStatus decodeGifIfStill(ByteSpan bytes, RowSink& sink, Size) {
+DecodeStatus decodeGifIfStill(ByteSpan bytes, RowSink& sink) {
   return isGifStill(bytes) ? decodeGifStill(bytes, sink) : DecodeStatus::Unsupported;
+}
+
+// Takes the size a decoder announces and refuses the picture there, before
+// any pixel is decoded.
+class SizeProbe final : public RowSink {
+ public:
+  bool begin(std::uint32_t width, std::uint32_t height) override {
+    size = Size{static_cast<int>(width), static_cast<int>(height)};
+    return false;
+  }
+  void row(std::uint32_t, std::span<const Pixel>) override {}
+  void sparseRow(std::uint32_t, std::uint32_t, std::uint32_t, std::span<const Pixel>) override {}
+
+  std::optional<Size> size;
+};
+
+// The kinds whose decoder announces the size as soon as it has read the
+// headers (a GIF's once it has walked its image's blocks), before any pixel.
+template <StillDecode (*decode)(ByteSpan, RowSink&, const DecodeRequest&)>
+std::optional<Size> announcedSize(ByteSpan bytes) {
+  SizeProbe probe;
+  decode(bytes, probe, {});
+  return probe.size;
 }
 
 bool isGifAnimation(ByteSpan bytes) { return !isGifStill(bytes); }
@@ -84,22 +121,30 @@ std::unique_ptr<Animation> play(ByteSpan bytes) {
 
 using K = PictureKind;
 
+constexpr auto kBmpStill = atFullSize<decodeBmp>;
+constexpr auto kGifStill = atFullSize<decodeGifIfStill>;
+constexpr auto kPcxStill = atFullSize<decodePcx>;
+constexpr auto kPngStill = keepingNothing<decodePng>;
+constexpr auto kWebPStill = forTheBox<decodeWebP>;
+
 constexpr PictureKindEntry kKinds[] = {
-    {.kind = K::Bmp, .name = "BMP", .hasSignature = leadMatches<isBmpLead>, .decodeStill = atFullSize<decodeBmp>},
-    {.kind = K::Jpeg, .name = "JPEG", .hasSignature = leadMatches<isJpegLead>, .decodeStill = decodeJpeg,
-     .decodePart = jpegPartView, .findExif = findJpegExif},
+    {.kind = K::Bmp, .name = "BMP", .hasSignature = leadMatches<isBmpLead>, .storedSize = announcedSize<kBmpStill>,
+     .decodeStill = kBmpStill},
+    {.kind = K::Jpeg, .name = "JPEG", .hasSignature = leadMatches<isJpegLead>, .storedSize = announcedSize<decodeJpeg>,
+     .decodeStill = decodeJpeg, .decodePart = jpegPartView, .findExif = findJpegExif},
     {.kind = K::Ico, .name = "ICO", .hasSignature = leadMatches<isIconDirectoryLead<1>>, .readIcon = readIconImage},
     {.kind = K::Cur, .name = "CUR", .hasSignature = leadMatches<isIconDirectoryLead<2>>, .readIcon = readIconImage},
-    {.kind = K::Gif, .name = "GIF", .hasSignature = leadMatches<isGifLead>, .decodeStill = decodeGifIfStill,
-     .isAnimation = isGifAnimation, .animate = play<GifAnimation>},
+    {.kind = K::Gif, .name = "GIF", .hasSignature = leadMatches<isGifLead>, .storedSize = announcedSize<kGifStill>,
+     .decodeStill = kGifStill, .isAnimation = isGifAnimation, .animate = play<GifAnimation>},
     {.kind = K::Pcx8, .name = "PCX 8-bit", .hasSignature = leadMatches<isPcx8Lead>,
-     .decodeStill = atFullSize<decodePcx>},
+     .storedSize = announcedSize<kPcxStill>, .decodeStill = kPcxStill},
     {.kind = K::Pcx1, .name = "PCX 1-bit", .hasSignature = leadMatches<isPcx1Lead>,
-     .decodeStill = atFullSize<decodePcx>},
-    {.kind = K::Png, .name = "PNG", .hasSignature = hasPngSignature, .decodeStill = atFullSize<decodePng>,
-     .findExif = findPngExif},
-    {.kind = K::WebP, .name = "WebP", .hasSignature = hasWebPSignature, .decodeStill = decodeWebP,
-     .decodePart = webPPartView, .isAnimation = isWebPAnimation, .animate = play<WebPAnimation>, .findExif = findWebpExif},
+     .storedSize = announcedSize<kPcxStill>, .decodeStill = kPcxStill},
+    {.kind = K::Png, .name = "PNG", .hasSignature = hasPngSignature, .storedSize = pngStoredSize,
+     .decodeStill = kPngStill, .findExif = findPngExif},
+    {.kind = K::WebP, .name = "WebP", .hasSignature = hasWebPSignature, .storedSize = webPStoredSize,
+     .decodeStill = kWebPStill, .decodePart = webPPartView, .isAnimation = isWebPAnimation,
+     .animate = play<WebPAnimation>, .findExif = findWebpExif},
 };
 
 // kindEntry() indexes the table by kind, so it must hold every kind once, in

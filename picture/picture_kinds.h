@@ -5,11 +5,12 @@
 // so a new kind is one enum value and one row. Platform-free.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "base/byte_buffer.h"
-#include "picture/decode_status.h"
+#include "picture/decode_request.h"
 #include "picture/pixel.h"
 
 namespace moxilo {
@@ -34,10 +35,11 @@ struct PictureKindEntry {
   std::string_view name;
   // Whether the bytes (at least kSignatureBytes of them) start as this kind's do.
   bool (*hasSignature)(ByteSpan bytes);
-  // The still picture's rows to `sink`. With a `box` the sink may get a
-  // smaller picture that still holds enough detail to be scaled to the box;
-  // without one it gets the picture at full size.
-  DecodeStatus (*decodeStill)(ByteSpan bytes, RowSink& sink, Size box);
+  // The still picture's size as stored, from its headers alone (what
+  // decodeStill announces at full size); none where they give none.
+  std::optional<Size> (*storedSize)(ByteSpan bytes);
+  // The still picture's rows to `sink`, as `request` asks.
+  StillDecode (*decodeStill)(ByteSpan bytes, RowSink& sink, const DecodeRequest& request);
   // The box's view of a part of the still picture, where the kind makes it
   // with less than every row decodeStill streams (a library that decodes
   // parts, or what the whole decode kept). Null: streamedPartView.

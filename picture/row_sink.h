@@ -2,10 +2,8 @@
 // The row interface between the decoders and the scalers. Platform-free.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
-#include "picture/kept_for_parts.h"
 #include "picture/pixel.h"
 
 namespace moxilo {
@@ -27,38 +25,18 @@ struct Lattice {
   std::uint32_t columns = 0;
 };
 
-// The part of a picture a sink needs, in the pixels begin() announced.
-struct NeededPart {
-  std::uint32_t left = 0;
-  std::uint32_t top = 0;
-  std::uint32_t width = UINT32_MAX;
-  std::uint32_t height = UINT32_MAX;
-};
-
 // Receives a picture's pixels as a decoder produces them. begin() comes first,
 // once; it may refuse the size. Then every pixel arrives exactly once, in any
 // order: whole rows by row() or piecedRows() (a BMP streams bottom-up, an
 // interlaced GIF in passes), or a row's evenly spaced pixels by sparseRow() and
 // fillLattice() (each pass of an interlaced PNG gives every n-th pixel of
-// every m-th row).
+// every m-th row). What the decode is asked for (a part, a cancel) is no
+// business of the sink's: it comes with the request (decode_request.h).
 class RowSink {
  public:
   virtual ~RowSink() = default;
   virtual bool begin(std::uint32_t width, std::uint32_t height) = 0;
-
-  // After begin(): the part the sink needs (the framed view of a rectangle
-  // needs only that). A decoder whose library can leave out rows and columns
-  // may then hand over only rows that cover the part (as pieces of whole
-  // rows) and stop after its last row. The whole picture unless overridden.
-  virtual NeededPart needed() const { return {}; }
-  // Set once the sink wants no more rows (its work was cancelled): a decoder
-  // that reads rows one by one may stop there.
-  virtual bool cancelled() const { return false; }
   virtual void row(std::uint32_t y, std::span<const Pixel> pixels) = 0;
-
-  // After the last row of a whole picture decoded without fault: what the
-  // decoder kept for decoding parts of it again. Dropped unless overridden.
-  virtual void keep(std::shared_ptr<const KeptForParts>) {}
 
   // Pixels of row y at columns left, left + step, ...: pixels[k] is column
   // left + k * step.

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -157,13 +158,20 @@ int compareWithFull(ByteSpan bytes, PictureKind kind, Size box) {
 int writeRegion(ByteSpan bytes, const PictureRect& rect, Size box, bool opened, const std::string& out) {
   StillImage view;
   WorkingCopy copy;
-  if (opened) decodePicture(bytes, box, ScaleMode::AreaAverage, &copy);
+  // Without the open, what the headers give, as the open learns it.
+  std::optional<StillSource> source;
+  if (opened && std::holds_alternative<StillImage>(decodePicture(bytes, box, ScaleMode::AreaAverage, &copy))) {
+    source = copy.source;
+  } else if (!opened) {
+    source = readStillSource(bytes);
+  }
+  if (!source) return nothing("no still picture");
   const auto start = std::chrono::steady_clock::now();
-  const DecodeStatus status = decodeView(bytes, rect, view, box, nullptr, copy.kept.get());
+  const DecodeStatus status = decodeView(bytes, *source, rect, box, view);
   if (opened) {
     std::printf("view decoded in %.2f ms%s\n",
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-                copy.kept ? ", from what the open kept" : "");
+                source->kept ? ", from what the open kept" : "");
   }
   if (status != DecodeStatus::Ok) return nothing(toString(status));
   if (view.pixels.empty()) return nothing("no view of that rectangle");

@@ -1,7 +1,6 @@
 #include "ui/animation_player_win.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include "picture/framing/region_decode.h"
@@ -20,76 +19,48 @@ std::int64_t nowMs() {
   return counter.QuadPart / f * 1000 + counter.QuadPart % f * 1000 / f;
 }
 
+DWORD msUntil(std::int64_t dueMs) { return static_cast<DWORD>(std::max<std::int64_t>(dueMs - nowMs(), 0)); }
+
 }  // namespace
 
-AnimationPlayer::AnimationPlayer(HWND box, std::unique_ptr<Animation> animation, Size size, ScaleMode mode)
-    : box_(box), animation_(std::move(animation)), size_(size), mode_(mode),
-      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      reframe_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      frame_(std::make_shared<const StillImage>(scaledCanvas(*animation_, size_, mode_))) {
-  // Without a stop event the thread could never be ended: the first frame stays.
-  if (stop_ && reframe_) thread_ = std::thread([this] { play(); });
-}
-
-AnimationPlayer::~AnimationPlayer() {
-  if (!thread_.joinable()) return;
-  SetEvent(stop_.get());
-  thread_.join();
-}
-
-std::shared_ptr<const StillImage> AnimationPlayer::currentFrame() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return frame_;
-}
+AnimationPlayer::AnimationPlayer(HWND box, SharedBytes bytes, std::unique_ptr<Animation> animation, Size size,
+                                 ScaleMode mode)
+    : bytes_(std::move(bytes)), animation_(std::move(animation)), size_(size), mode_(mode),
+      dueMs_(nowMs() + animation_->currentDelayMs()),
+      worker_(box, canvas(), [this](bool woken) { return play(woken); }, msUntil(dueMs_)) {}
 
 void AnimationPlayer::frame(const std::optional<PictureRect>& rect) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     rect_ = rect;
   }
-  if (thread_.joinable()) SetEvent(reframe_.get());
+  worker_.wake();
 }
 
-void AnimationPlayer::showCanvas() {
+std::shared_ptr<const StillImage> AnimationPlayer::canvas() const {
   std::optional<PictureRect> rect;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     rect = rect_;
   }
-  auto next = std::make_shared<const StillImage>(rect ? viewOfCanvas(*animation_, *rect, size_)
-                                                      : scaledCanvas(*animation_, size_, mode_));
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    frame_.swap(next);
-  }
-  InvalidateRect(box_, nullptr, FALSE);
+  return std::make_shared<const StillImage>(rect ? viewOfCanvas(*animation_, *rect, size_)
+                                                 : scaledCanvas(*animation_, size_, mode_));
 }
 
 // Each frame is due at an absolute time, the previous one's plus its delay,
-// so the timing does not drift over a long run. The wait on the stop event is
-// the sleep between frames. The thread draws nothing: Wine puts a thread's
-// drawing on the screen only when that thread waits for messages, and the
-// box's own thread does so after every paint, so the frame is shown by the
-// box's WM_PAINT, which the invalidation brings. A new rectangle redraws the
+// so the timing does not drift over a long run. A new rectangle redraws the
 // frame on show and keeps the next one's time.
-void AnimationPlayer::play() {
-  std::int64_t due = nowMs() + animation_->currentDelayMs();
-  const HANDLE events[] = {stop_.get(), reframe_.get()};
-  for (;;) {
-    const DWORD waitMs = static_cast<DWORD>(std::max<std::int64_t>(due - nowMs(), 0));
-    const DWORD woken = WaitForMultipleObjects(2, events, FALSE, waitMs);
-    if (woken == WAIT_OBJECT_0 + 1) {
-      showCanvas();
-      continue;
-    }
-    if (woken != WAIT_TIMEOUT) return;
-    const int delayMs = animation_->advance();
-    showCanvas();
-    due += delayMs;
-    // After a stall (a suspended machine, a slow frame) the next frame comes
-    // at once, but the missed ones are not rushed through.
-    due = std::max(due, nowMs());
+DWORD AnimationPlayer::play(bool woken) {
+  if (woken) {
+    worker_.show(canvas(), 0);
+    return msUntil(dueMs_);
   }
+  dueMs_ += animation_->advance();
+  worker_.show(canvas(), 0);
+  // After a stall (a suspended machine, a slow frame) the next frame comes
+  // at once, but the missed ones are not rushed through.
+  dueMs_ = std::max(dueMs_, nowMs());
+  return msUntil(dueMs_);
 }
 
 }  // namespace moxilo

@@ -1,54 +1,52 @@
 #pragma once
-// An animation and the one background thread that plays it. The thread alone
-// advances the animation: it scales each frame when it is due, swaps it in
-// under the mutex and asks the box to repaint. It draws nothing itself; the
-// box paints whatever frame is current, on its own thread. Framed, every
+// An animation played on a ViewWorker. The worker's thread alone advances the
+// animation: it scales each frame when it is due and shows it. Framed, every
 // frame shows the same rectangle of the canvas; a new rectangle wakes the
-// thread, which redraws the frame on show without advancing.
+// thread, which redraws the frame on show without advancing. The file's bytes
+// that the animation reads are shared: the player holds them while it plays.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
-#include "base/scoped_handle_win.h"
+#include "base/byte_buffer.h"
 #include "picture/animation.h"
 #include "picture/framing/frame_view.h"
+#include "ui/view_worker_win.h"
 
 namespace moxilo {
 
 class AnimationPlayer {
  public:
-  // Starts playing at once: frames are scaled to `size` with `mode`, and each
-  // new one invalidates `box`.
-  AnimationPlayer(HWND box, std::unique_ptr<Animation> animation, Size size, ScaleMode mode);
-  ~AnimationPlayer();  // asks the thread to stop and waits until it has ended
+  // Starts playing `animation`, which reads `bytes`, at once: frames are
+  // scaled to `size` with `mode`, and each new one invalidates `box`.
+  AnimationPlayer(HWND box, SharedBytes bytes, std::unique_ptr<Animation> animation, Size size, ScaleMode mode);
   AnimationPlayer(const AnimationPlayer&) = delete;
   AnimationPlayer& operator=(const AnimationPlayer&) = delete;
 
-  // The frame on show; it stays valid for as long as the caller holds it,
-  // whatever the thread swaps in meanwhile.
-  std::shared_ptr<const StillImage> currentFrame() const;
+  // The frame on show; it stays valid for as long as the caller holds it.
+  std::shared_ptr<const StillImage> currentFrame() const { return worker_.shown().image; }
 
   // Shows `rect` of the canvas in every frame from now on; none: stretched.
   void frame(const std::optional<PictureRect>& rect);
 
  private:
-  void play();
-  // The canvas as it stands, stretched or framed; swapped in, then the box repaints.
-  void showCanvas();
+  // The worker's job: the next frame when it is due, or the frame on show
+  // again when woken by a new rectangle; the wait until the next is due.
+  DWORD play(bool woken);
+  // The canvas as it stands, stretched or framed.
+  std::shared_ptr<const StillImage> canvas() const;
 
-  HWND box_;
-  std::unique_ptr<Animation> animation_;
-  Size size_;
-  ScaleMode mode_;
-  ScopedHandle stop_;
-  ScopedHandle reframe_;  // set when the rectangle changes
+  const SharedBytes bytes_;  // first: the animation reads them until it ends
+  const std::unique_ptr<Animation> animation_;
+  const Size size_;
+  const ScaleMode mode_;
   mutable std::mutex mutex_;
   std::optional<PictureRect> rect_;
-  std::shared_ptr<const StillImage> frame_;
-  std::thread thread_;  // last: it starts once everything it reads is there
+  std::int64_t dueMs_;  // when the next frame is due; the thread's alone once it runs
+  ViewWorker worker_;   // last: its thread plays everything above
 };
 
 }  // namespace moxilo

@@ -1,31 +1,30 @@
 #pragma once
-// The framed view of a still picture at full detail, decoded from the file's
-// bytes on a worker thread of its own. Each gesture hands it the new
-// rectangle: the decode under way is cancelled and the newest request alone
-// is served. When a view is done the worker keeps it and invalidates the box;
-// the box's one paint then takes it, as it takes an animation's frame.
+// The framed view of a still picture at full detail, decoded on a ViewWorker
+// from the file's bytes and what the open learned of them. Each gesture hands
+// it the new rectangle: the decode under way is cancelled and the newest
+// request alone is served. The bytes are shared: the worker reads them for as
+// long as it lives, whatever picture the box holds meanwhile.
 #include <windows.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "base/byte_buffer.h"
 #include "picture/framing/frame_view.h"
-#include "picture/kept_for_parts.h"
+#include "picture/framing/still_source.h"
 #include "picture/still_image.h"
+#include "ui/view_worker_win.h"
 
 namespace moxilo {
 
 class FrameRenderer {
  public:
-  // `bytes` must stay alive and unchanged until the renderer ends; `kept` is
-  // what the open's decode of them kept for parts (may be null).
-  FrameRenderer(HWND box, ByteSpan bytes, Size size, std::shared_ptr<const KeptForParts> kept);
+  // Views of `size` pixels of the still picture in `bytes`, of which the
+  // open learned `source`; each one done invalidates `box`.
+  FrameRenderer(HWND box, SharedBytes bytes, StillSource source, Size size);
   ~FrameRenderer();  // cancels the decode under way and waits for the thread
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -40,21 +39,17 @@ class FrameRenderer {
   std::shared_ptr<const StillImage> viewFor(std::uint64_t number) const;
 
  private:
-  void work();
+  // The worker's job: the newest request, if any, decoded and shown.
+  DWORD serve();
 
-  HWND box_;
-  ByteSpan bytes_;
-  Size size_;
-  std::shared_ptr<const KeptForParts> kept_;
+  const SharedBytes bytes_;
+  const StillSource source_;
+  const Size size_;
   std::atomic<bool> cancel_{false};
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
   std::optional<PictureRect> pending_;
   std::uint64_t pendingNumber_ = 0;
-  std::shared_ptr<const StillImage> done_;
-  std::uint64_t doneNumber_ = 0;
-  std::thread thread_;  // last: it starts once everything it reads is there
+  ViewWorker worker_;  // last: its thread runs serve() on everything above
 };
 
 }  // namespace moxilo

@@ -20,15 +20,11 @@ PictureBox::PictureBox(HWND window, const CREATESTRUCTW&)
       background_(CreateSolidBrush(GetSysColor(COLOR_BTNFACE))),
       view_(std::make_unique<PictureView>(window)) {}
 
-PictureBox::~PictureBox() {
-  view_.reset();  // stops an animation, which points into bytes_
-}
+PictureBox::~PictureBox() = default;
 
 void PictureBox::setPictureBytes(ByteBuffer bytes) {
-  // The view stops its animation (still reading the old bytes) before it looks
-  // at the new ones; moving them in keeps their storage where the view saw it.
-  view_->show(bytes);
-  bytes_ = std::move(bytes);
+  bytes_ = std::make_shared<const ByteBuffer>(std::move(bytes));
+  view_->show(bytes_);
   activateBoxTooltip(tooltip_, view_->framable());
   InvalidateRect(window(), nullptr, TRUE);
 }

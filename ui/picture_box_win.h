@@ -27,13 +27,14 @@ class PictureBox : public WindowObject<PictureBox> {
   static PictureBox* create(HWND parent, int id, const RECT& bounds, bool visible);
 
   // A fresh copy of the bytes last assigned (empty: no picture).
-  ByteBuffer pictureBytes() const { return bytes_; }
+  ByteBuffer pictureBytes() const { return bytes_ ? *bytes_ : ByteBuffer{}; }
   // Whether bytes are assigned, without copying them.
-  bool hasPicture() const { return !bytes_.empty(); }
+  bool hasPicture() const { return bytes_ && !bytes_->empty(); }
 
   // Keeps `bytes` (moved in, or a copy made by the caller's argument), shows
   // what they decode to (nothing when they are empty or no picture) and
-  // repaints the whole box.
+  // repaints the whole box. From here on they never change: the view's
+  // workers share them for as long as they read them.
   void setPictureBytes(ByteBuffer bytes);
 
   // A wheel turn of `delta` units with the cursor at `screen`, wherever the
@@ -54,7 +55,7 @@ class PictureBox : public WindowObject<PictureBox> {
   bool onSetCursor(HWND under, int hit);
 
   ScopedBrush background_;  // the button-face colour as it was at creation
-  ByteBuffer bytes_;
+  SharedBytes bytes_;
   std::unique_ptr<PictureView> view_;
   HWND tooltip_ = nullptr;  // destroyed with the top-level window that owns it
   bool dragging_ = false;

@@ -46,62 +46,76 @@ bool sameRect(const PictureRect& a, const PictureRect& b) {
 
 }  // namespace
 
+// A still picture: stretched as it opened, and what framing it needs.
+struct ShownStill {
+  std::shared_ptr<const StillImage> stretched;
+  WorkingCopy copy;
+  std::shared_ptr<const StillImage> quickView;  // of the framed rectangle, from the working copy
+  std::unique_ptr<FrameRenderer> renderer;      // null when the working copy is the whole picture
+};
+
+struct ShownIcon {
+  ScopedIcon icon;
+};
+
+struct ShownAnimation {
+  std::unique_ptr<AnimationPlayer> player;
+};
+
 struct PictureView::State {
   HWND box;
-  std::shared_ptr<const StillImage> still;
-  std::unique_ptr<ScopedIcon> icon;
-  std::unique_ptr<AnimationPlayer> animation;
-
+  // Replacing it ends what the old picture ran: an animation's thread, a
+  // full-detail decode (cancelled first), each waited for.
+  std::variant<std::monostate, ShownStill, ShownIcon, ShownAnimation> shown;
   FrameView frame;
-  std::optional<PictureRect> shown;  // the rectangle framed now; none: stretched
-  WorkingCopy copy;
-  std::shared_ptr<const StillImage> quickView;  // of `shown`, from the working copy
-  std::uint64_t gesture = 0;                    // raised with every new rectangle
-  std::unique_ptr<FrameRenderer> renderer;      // a still picture's full-detail views
+  std::optional<PictureRect> framed;  // the rectangle framed now; none: stretched
+  std::uint64_t gesture = 0;          // raised with every new rectangle
 
   void clear() {
-    animation.reset();  // stops and joins the thread first
-    renderer.reset();   // cancels and joins its thread
-    icon.reset();
-    still.reset();
+    shown = std::monostate{};
     frame = FrameView();
-    shown.reset();
-    copy = WorkingCopy();
-    quickView.reset();
+    framed.reset();
   }
 
   // The framed still at full detail when its decode is done, else the quick
   // view; the still picture stretched; or the animation's frame on show. Null
-  // for none.
+  // for none (and for an icon, which the system draws).
   std::shared_ptr<const StillImage> image() const {
-    if (animation) return animation->currentFrame();
-    if (!shown) return still;
-    if (renderer) {
-      if (std::shared_ptr<const StillImage> full = renderer->viewFor(gesture)) return full;
+    if (const auto* animation = std::get_if<ShownAnimation>(&shown)) return animation->player->currentFrame();
+    const auto* still = std::get_if<ShownStill>(&shown);
+    if (still == nullptr) return nullptr;
+    if (!framed) return still->stretched;
+    if (still->renderer) {
+      if (std::shared_ptr<const StillImage> full = still->renderer->viewFor(gesture)) return full;
     }
-    return quickView;
+    return still->quickView;
   }
 
   // Shows the rectangle the frame view names now, when it differs from the one shown.
   void showFrame() {
     std::optional<PictureRect> wanted;
     if (frame.framed()) wanted = frame.visible();
-    if (wanted.has_value() == shown.has_value() && (!wanted || sameRect(*wanted, *shown))) return;
-    shown = wanted;
+    if (wanted.has_value() == framed.has_value() && (!wanted || sameRect(*wanted, *framed))) return;
+    framed = wanted;
     ++gesture;
-    const Size size = clientSize(box);
-    if (animation) {
-      animation->frame(shown);
-    } else if (!shown) {
-      if (renderer) renderer->cancel();
-      quickView.reset();
-    } else {
-      if (!copy.image.pixels.empty()) {
-        quickView = std::make_shared<const StillImage>(viewFromWorkingCopy(copy, *shown, size));
-      }
-      if (renderer) renderer->request(*shown, gesture);
+    if (auto* animation = std::get_if<ShownAnimation>(&shown)) {
+      animation->player->frame(framed);
+    } else if (auto* still = std::get_if<ShownStill>(&shown)) {
+      reframeStill(*still);
     }
     InvalidateRect(box, nullptr, FALSE);
+  }
+
+  void reframeStill(ShownStill& still) const {
+    if (!framed) {
+      if (still.renderer) still.renderer->cancel();
+      still.quickView.reset();
+      return;
+    }
+    if (!still.copy.image.pixels.empty()) {
+      still.quickView = std::make_shared<const StillImage>(viewFromWorkingCopy(still.copy, *framed, clientSize(box)));
+    }
+    if (still.renderer) still.renderer->request(*framed, gesture);
   }
 };
 
@@ -109,30 +123,35 @@ PictureView::PictureView(HWND box) : state_(std::make_unique<State>()) { state_-
 
 PictureView::~PictureView() { state_->clear(); }
 
-void PictureView::show(ByteSpan bytes) {
+void PictureView::show(SharedBytes bytes) {
   State& s = *state_;
   s.clear();
-  if (bytes.empty()) return;
+  if (!bytes || bytes->empty()) return;
   const Size box = clientSize(s.box);
   const ScaleMode mode = displayScaleMode(s.box);
-  DecodedPicture picture = decodePicture(bytes, box, mode, &s.copy);
+  WorkingCopy copy;
+  DecodedPicture picture = decodePicture(*bytes, box, mode, &copy);
   if (auto* still = std::get_if<StillImage>(&picture)) {
-    s.still = std::make_shared<const StillImage>(std::move(*still));
-    s.frame = FrameView(s.copy.picture, box);
+    s.frame = FrameView(copy.picture, box);
+    ShownStill shown{std::make_shared<const StillImage>(std::move(*still)), std::move(copy), nullptr, nullptr};
     // A working copy that is the whole picture already gives every view in full.
-    if (!s.copy.whole()) s.renderer = std::make_unique<FrameRenderer>(s.box, bytes, box, s.copy.kept);
+    if (!shown.copy.whole()) {
+      shown.renderer = std::make_unique<FrameRenderer>(s.box, std::move(bytes), shown.copy.source, box);
+    }
+    s.shown = std::move(shown);
   } else if (const auto* icon = std::get_if<IconImage>(&picture)) {
+    // The system copies the icon's image: nothing points into the bytes after.
     if (HICON handle = createIcon(*icon)) {
-      s.icon = std::make_unique<ScopedIcon>(handle);
       s.frame = FrameView(Size{icon->width, icon->height}, box);
+      s.shown = ShownIcon{ScopedIcon(handle)};
     }
   } else if (auto* animation = std::get_if<std::unique_ptr<Animation>>(&picture)) {
     s.frame = FrameView((*animation)->size(), box);
-    s.animation = std::make_unique<AnimationPlayer>(s.box, std::move(*animation), box, mode);
+    s.shown = ShownAnimation{std::make_unique<AnimationPlayer>(s.box, std::move(bytes), std::move(*animation), box, mode)};
   }
 }
 
-bool PictureView::framable() const { return state_->still || state_->animation || state_->icon; }
+bool PictureView::framable() const { return !std::holds_alternative<std::monostate>(state_->shown); }
 
 template <typename Gesture>
 void PictureView::change(Gesture gesture) {
@@ -160,15 +179,15 @@ void PictureView::reset() {
 void PictureView::paint(HDC dc) const {
   const State& s = *state_;
   const Size size = clientSize(s.box);
-  if (s.icon) {
+  if (const auto* icon = std::get_if<ShownIcon>(&s.shown)) {
     // The system scales an icon as it draws it: the whole icon is drawn at
     // the view's scale, placed so that the visible part fills the box.
-    const Size icon = s.frame.picture();
+    const Size picture = s.frame.picture();
     const PictureRect v = s.frame.visible();
     const double scaleX = size.width / v.width, scaleY = size.height / v.height;
     DrawIconEx(dc, static_cast<int>(std::lround(-v.left * scaleX)), static_cast<int>(std::lround(-v.top * scaleY)),
-               s.icon->get(), static_cast<int>(std::lround(icon.width * scaleX)),
-               static_cast<int>(std::lround(icon.height * scaleY)), 0, nullptr, DI_NORMAL);
+               icon->icon.get(), static_cast<int>(std::lround(picture.width * scaleX)),
+               static_cast<int>(std::lround(picture.height * scaleY)), 0, nullptr, DI_NORMAL);
   } else if (const std::shared_ptr<const StillImage> image = s.image()) {
     drawImage(dc, *image, size);
   }

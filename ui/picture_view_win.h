@@ -1,11 +1,13 @@
 #pragma once
 // What the picture box shows: the decoded form of its bytes, painted stretched
-// over the box, or framed as the user's gestures say (a FrameView). An
-// animation is played by an AnimationPlayer, whose thread swaps in each frame
-// and invalidates the box; the box's one paint then draws it, as it draws a
-// still picture. A framed still picture is drawn at once from the open's
-// working copy, and a FrameRenderer's thread decodes the same view at full
-// detail and invalidates the box when it has it.
+// over the box, or framed as the user's gestures say (a FrameView). What is
+// shown is one of nothing, a still picture, an icon or an animation. An
+// animation is played by an AnimationPlayer, whose worker thread swaps in each
+// frame and invalidates the box; the box's one paint then draws it, as it
+// draws a still picture. A framed still picture is drawn at once from the
+// open's working copy, and a FrameRenderer's worker decodes the same view at
+// full detail and invalidates the box when it has it. Both workers hold the
+// shared bytes they read, so a new picture never pulls them from under them.
 #include <windows.h>
 
 #include <memory>
@@ -23,15 +25,13 @@ class PictureView {
   PictureView(const PictureView&) = delete;
   PictureView& operator=(const PictureView&) = delete;
 
-  // Stops a playing animation and waits for its thread, then decodes `bytes`
-  // (empty: no picture) and starts playing them when they are animated. The
-  // bytes must stay alive and unchanged until the next show() or the view's
-  // end: an icon, an animation or the full-detail decode keeps pointing into
-  // them. The picture starts stretched.
-  void show(ByteSpan bytes);
+  // Stops a playing animation and a full-detail decode and waits for their
+  // threads, then decodes `bytes` (null or empty: no picture) and starts
+  // playing them when they are animated. The picture starts stretched.
+  void show(SharedBytes bytes);
 
-  // Whether the gestures below can frame what is shown: a still picture or an
-  // animation (an icon keeps filling the box).
+  // Whether the gestures below can frame what is shown: a still picture, an
+  // icon (which the system draws at the framed scale) or an animation.
   bool framable() const;
   // The gestures, in box pixels (FrameView); each invalidates the box when the
   // view changes.

@@ -7,7 +7,8 @@
 
 namespace moxilo {
 
-// The picture box, in box pixels.
+// The picture box, in box pixels: the one statement of its size, which the
+// main window's design and every caller of the views take.
 inline constexpr Size kPictureBox{136, 130};
 // A wheel notch: the units of delta one click of a wheel gives.
 inline constexpr double kWheelNotch = 120;
@@ -45,7 +46,7 @@ class FrameView {
   FrameView() = default;
   // `upright` is the picture's size the right way up (as its orientation
   // turns it); the view starts stretched.
-  explicit FrameView(Size upright, Size box = kPictureBox);
+  FrameView(Size upright, Size box);
 
   bool framed() const { return framed_; }
   // The upright picture's size.
@@ -82,7 +83,7 @@ class FrameView {
   void clampPosition();
 
   Size picture_;
-  Size box_ = kPictureBox;
+  Size box_;
   bool framed_ = false;
   double scale_ = 0;
   double left_ = 0;  // the upright picture point at the box's top-left corner

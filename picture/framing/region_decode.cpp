@@ -1,26 +1,11 @@
 #include "picture/framing/region_decode.h"
 
 #include "picture/animation.h"
-#include "picture/decode_still.h"
 #include "picture/framing/still_part.h"
 #include "picture/framing/view_sink.h"
 
 namespace moxilo {
 namespace {
-
-// Takes the size a decoder announces and refuses the picture there, before
-// any pixel is decoded.
-class SizeProbe final : public RowSink {
- public:
-  bool begin(std::uint32_t width, std::uint32_t height) override {
-    size = Size{static_cast<int>(width), static_cast<int>(height)};
-    return false;
-  }
-  void row(std::uint32_t, std::span<const Pixel>) override {}
-  void sparseRow(std::uint32_t, std::uint32_t, std::uint32_t, std::span<const Pixel>) override {}
-
-  std::optional<Size> size;
-};
 
 // The view as stored, as the kind makes a part.
 DecodeStatus storedView(const StillPart& part, StillImage& view) {
@@ -29,12 +14,6 @@ DecodeStatus storedView(const StillPart& part, StillImage& view) {
 }
 
 }  // namespace
-
-std::optional<Size> storedPictureSize(ByteSpan bytes, PictureKind kind) {
-  SizeProbe probe;
-  decodeStill(bytes, kind, probe);
-  return probe.size;
-}
 
 PictureRect storedRect(const PictureRect& r, Size stored, Orientation orientation) {
   const double w = stored.width;
@@ -52,21 +31,16 @@ PictureRect storedRect(const PictureRect& r, Size stored, Orientation orientatio
   return r;
 }
 
-DecodeStatus decodeView(ByteSpan bytes, const PictureRect& rect, StillImage& view, Size box,
-                        const std::atomic<bool>* cancel, const KeptForParts* kept) {
+DecodeStatus decodeView(ByteSpan bytes, const StillSource& source, const PictureRect& rect, Size box,
+                        StillImage& view, const std::atomic<bool>* cancel) {
   view = {};
-  const std::optional<PictureKind> kind = recognisePicture(bytes);
-  if (!kind) return DecodeStatus::Unsupported;
-  const std::optional<Size> stored = storedPictureSize(bytes, *kind);
-  if (!stored) return DecodeStatus::Unsupported;
   // The view is made as stored, in the box turned the same way, and only
   // the box's pixels are turned upright.
-  const Orientation orientation = pictureOrientation(bytes, *kind);
-  const StillPart part{bytes, *kind, storedRect(rect, *stored, orientation), *stored, storedSize(box, orientation),
-                       cancel, kept};
+  const StillPart part{bytes,         source.kind, storedRect(rect, source.stored, source.orientation),
+                       source.stored, storedSize(box, source.orientation), cancel, source.kept.get()};
   StillImage asStored;
   const DecodeStatus status = storedView(part, asStored);
-  if (status == DecodeStatus::Ok && !asStored.pixels.empty()) view = turnUpright(std::move(asStored), orientation);
+  if (status == DecodeStatus::Ok && !asStored.pixels.empty()) view = turnUpright(std::move(asStored), source.orientation);
   return status;
 }
 

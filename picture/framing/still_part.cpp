@@ -27,12 +27,24 @@ Size detailFor(const PictureRect& rect, Size stored, Size box) {
 // the two next to a crop's edge differently from the whole picture's.
 constexpr double kWebPPartMargin = 4;
 
+// A view of `rect` of a picture `picture` big: the part it reads, at full size.
+NeededPart partFor(const PictureRect& rect, Size picture) {
+  return viewReads(rect, picture, static_cast<std::uint32_t>(picture.width), static_cast<std::uint32_t>(picture.height));
+}
+
+// A decode's status once it has ended: Cancelled whenever the flag was set,
+// whatever the decoder got to.
+DecodeStatus ended(DecodeStatus status, const DecodeRequest& request) {
+  return request.cancelled() ? DecodeStatus::Cancelled : status;
+}
+
 }  // namespace
 
 DecodeStatus streamedPartView(const StillPart& p, StillImage& view) {
-  ViewSink sink(p.rect, p.stored, p.box, p.cancel);
-  const DecodeStatus status = decodeStill(p.bytes, p.kind, sink, detailFor(p.rect, p.stored, p.box));
-  if (status == DecodeStatus::Ok && !sink.cancelled()) view = sink.take();
+  ViewSink sink(p.rect, p.stored, p.box);
+  const DecodeRequest request{detailFor(p.rect, p.stored, p.box), partFor(p.rect, p.stored), p.cancel};
+  const DecodeStatus status = decodeStill(p.bytes, p.kind, sink, request).status;
+  if (status == DecodeStatus::Ok) view = sink.take();
   return status;
 }
 
@@ -55,23 +67,30 @@ DecodeStatus webPPartView(const StillPart& p, StillImage& view) {
     crop.scaled = {std::max(1, static_cast<int>(std::ceil(crop.width * k))), std::max(1, static_cast<int>(std::ceil(crop.height * k)))};
   }
   ViewSink sink({part.left - left, part.top - top, part.width, part.height},
-                {static_cast<int>(crop.width), static_cast<int>(crop.height)}, p.box, p.cancel);
-  const DecodeStatus status = decodeWebPPart(p.bytes, sink, crop);
-  if (status == DecodeStatus::Ok && !sink.cancelled()) view = sink.take();
+                {static_cast<int>(crop.width), static_cast<int>(crop.height)}, p.box);
+  const DecodeRequest request{.cancel = p.cancel};
+  if (request.cancelled()) return DecodeStatus::Cancelled;
+  countStillDecoderPass();
+  const DecodeStatus status = ended(decodeWebPPart(p.bytes, sink, crop), request);
+  if (status == DecodeStatus::Ok) view = sink.take();
   return status;
 }
 
 DecodeStatus jpegPartView(const StillPart& p, StillImage& view) {
   const auto* kept = dynamic_cast<const JpegKeptCoefficients*>(p.kept);
   if (kept == nullptr) return streamedPartView(p, view);
-  if (p.cancel != nullptr && p.cancel->load(std::memory_order_relaxed)) return DecodeStatus::Ok;
+  if (p.cancel != nullptr && p.cancel->load(std::memory_order_relaxed)) return DecodeStatus::Cancelled;
   JpegCrop crop;
   if (cropKeptJpeg(p.bytes, *kept, p.rect, crop) != DecodeStatus::Ok) return streamedPartView(p, view);
   const PictureRect shifted{p.rect.left - crop.left, p.rect.top - crop.top, p.rect.width, p.rect.height};
-  ViewSink sink(shifted, {static_cast<int>(crop.width), static_cast<int>(crop.height)}, p.box, p.cancel);
-  const DecodeStatus status =
-      decodeJpegInEighths(crop.jpeg, sink, jpegEighthsFor(p.stored, detailFor(p.rect, p.stored, p.box)));
-  if (status == DecodeStatus::Ok && !sink.cancelled()) view = sink.take();
+  const Size cropSize{static_cast<int>(crop.width), static_cast<int>(crop.height)};
+  ViewSink sink(shifted, cropSize, p.box);
+  const DecodeRequest request{.part = partFor(shifted, cropSize), .cancel = p.cancel};
+  countStillDecoderPass();
+  const DecodeStatus status = ended(
+      decodeJpegInEighths(crop.jpeg, sink, jpegEighthsFor(p.stored, detailFor(p.rect, p.stored, p.box)), request).status,
+      request);
+  if (status == DecodeStatus::Ok) view = sink.take();
   return status;
 }
 

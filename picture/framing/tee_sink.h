@@ -1,8 +1,6 @@
 #pragma once
 // One decode, two sinks: every row handed to both (the box's scaler and the
 // framing's working copy, from the same pass over the file). Platform-free.
-#include <utility>
-
 #include "picture/row_sink.h"
 
 namespace moxilo {
@@ -18,10 +16,6 @@ class TeeSink final : public RowSink {
   void row(std::uint32_t y, std::span<const Pixel> pixels) override {
     first_.row(y, pixels);
     second_.row(y, pixels);
-  }
-  void keep(std::shared_ptr<const KeptForParts> kept) override {
-    first_.keep(kept);
-    second_.keep(std::move(kept));
   }
   void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override {
     first_.sparseRow(y, left, step, pixels);

@@ -17,30 +17,23 @@ SourceWindow windowIn(const PictureRect& rect, std::uint32_t width, std::uint32_
   return w;
 }
 
-ViewSink::ViewSink(PictureRect rect, Size picture, Size box, const std::atomic<bool>* cancel)
-    : rect_(rect), picture_(picture), box_(box), cancel_(cancel), area_(box), bilinear_(box, {}) {}
+ViewSink::ViewSink(PictureRect rect, Size picture, Size box)
+    : rect_(rect), picture_(picture), box_(box), area_(box), bilinear_(box, {}) {}
 
-bool ViewSink::begin(std::uint32_t width, std::uint32_t height) {
-  active_ = nullptr;
-  if (picture_.width <= 0 || picture_.height <= 0 || !(rect_.width > 0) || !(rect_.height > 0)) return false;
-  const double across = static_cast<double>(width) / picture_.width;
-  const double down = static_cast<double>(height) / picture_.height;
-  const PictureRect scaled{rect_.left * across, rect_.top * down, rect_.width * across, rect_.height * down};
-  // The choice goes by the rows: a working copy smaller than the picture
-  // interpolates where the picture itself would average.
-  if (averagesAreas(scaled, box_)) {
-    const SourceWindow window = windowIn(scaled, width, height);
-    if (!area_.begin(width, height, window)) return false;
-    const auto first = [](std::uint64_t steps) { return static_cast<std::uint32_t>(steps / kWindowSteps); };
-    const auto end = [](std::uint64_t steps) { return static_cast<std::uint32_t>((steps + kWindowSteps - 1) / kWindowSteps); };
-    needed_ = {first(window.left), first(window.top), end(window.left + window.width) - first(window.left),
-               end(window.top + window.height) - first(window.top)};
-    active_ = &area_;
-    return true;
-  }
-  bilinear_ = BilinearScaler(box_, scaled);
-  if (!bilinear_.begin(width, height)) return false;
-  // A sample reaches the pixel before its place and the one after.
+namespace {
+
+// `rect` of a picture `picture` big, in pixels of its rows that come width x height.
+PictureRect scaledTo(const PictureRect& rect, Size picture, std::uint32_t width, std::uint32_t height) {
+  const double across = static_cast<double>(width) / picture.width;
+  const double down = static_cast<double>(height) / picture.height;
+  return {rect.left * across, rect.top * down, rect.width * across, rect.height * down};
+}
+
+}  // namespace
+
+NeededPart viewReads(const PictureRect& rect, Size picture, std::uint32_t width, std::uint32_t height) {
+  if (picture.width <= 0 || picture.height <= 0 || width == 0 || height == 0) return {};
+  const PictureRect scaled = scaledTo(rect, picture, width, height);
   const auto first = [](double at, std::uint32_t side) {
     return static_cast<std::uint32_t>(std::clamp(std::floor(at) - 1, 0.0, side - 1.0));
   };
@@ -49,27 +42,43 @@ bool ViewSink::begin(std::uint32_t width, std::uint32_t height) {
   };
   const std::uint32_t left = first(scaled.left, width);
   const std::uint32_t top = first(scaled.top, height);
-  needed_ = {left, top, std::max(left + 1, end(scaled.left + scaled.width, width)) - left,
-             std::max(top + 1, end(scaled.top + scaled.height, height)) - top};
+  return {left, top, std::max(left + 1, end(scaled.left + scaled.width, width)) - left,
+          std::max(top + 1, end(scaled.top + scaled.height, height)) - top};
+}
+
+bool ViewSink::begin(std::uint32_t width, std::uint32_t height) {
+  active_ = nullptr;
+  if (picture_.width <= 0 || picture_.height <= 0 || !(rect_.width > 0) || !(rect_.height > 0)) return false;
+  const PictureRect scaled = scaledTo(rect_, picture_, width, height);
+  // The choice goes by the rows: a working copy smaller than the picture
+  // interpolates where the picture itself would average.
+  if (averagesAreas(scaled, box_)) {
+    const SourceWindow window = windowIn(scaled, width, height);
+    if (!area_.begin(width, height, window)) return false;
+    active_ = &area_;
+    return true;
+  }
+  bilinear_ = BilinearScaler(box_, scaled);
+  if (!bilinear_.begin(width, height)) return false;
   active_ = &bilinear_;
   return true;
 }
 
 void ViewSink::row(std::uint32_t y, std::span<const Pixel> pixels) {
-  if (active_ != nullptr && !cancelled()) active_->row(y, pixels);
+  if (active_ != nullptr) active_->row(y, pixels);
 }
 
 void ViewSink::piecedRows(std::uint32_t first, std::uint32_t count, std::uint32_t width, Pixel colour,
                           std::span<const RowPiece> pieces) {
-  if (active_ != nullptr && !cancelled()) active_->piecedRows(first, count, width, colour, pieces);
+  if (active_ != nullptr) active_->piecedRows(first, count, width, colour, pieces);
 }
 
 void ViewSink::sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) {
-  if (active_ != nullptr && !cancelled()) active_->sparseRow(y, left, step, pixels);
+  if (active_ != nullptr) active_->sparseRow(y, left, step, pixels);
 }
 
 void ViewSink::fillLattice(const Lattice& lattice, Pixel colour) {
-  if (active_ != nullptr && !cancelled()) active_->fillLattice(lattice, colour);
+  if (active_ != nullptr) active_->fillLattice(lattice, colour);
 }
 
 StillImage ViewSink::take() const {

@@ -5,10 +5,10 @@
 // rectangle needs, in memory that goes by the box: area averaging when the
 // rectangle has at least a row pixel for each box pixel, bilinear
 // interpolation when it has fewer (zoomed past 1:1). Platform-free.
-#include <atomic>
 #include <cstdint>
 
 #include "picture/area_scaler.h"
+#include "picture/decode_request.h"
 #include "picture/row_sink.h"
 #include "picture/still_image.h"
 #include "picture/framing/bilinear_scaler.h"
@@ -20,8 +20,8 @@ class ViewSink final : public RowSink {
  public:
   // `rect` of a picture `picture` big, shown in `box`. The rows may come at
   // another size than `picture` (a JPEG scaled while decoded): the rectangle
-  // is scaled with them. A set `cancel` makes the sink drop every later row.
-  ViewSink(PictureRect rect, Size picture, Size box, const std::atomic<bool>* cancel = nullptr);
+  // is scaled with them.
+  ViewSink(PictureRect rect, Size picture, Size box);
 
   bool begin(std::uint32_t width, std::uint32_t height) override;
   void row(std::uint32_t y, std::span<const Pixel> pixels) override;
@@ -30,10 +30,6 @@ class ViewSink final : public RowSink {
   void sparseRow(std::uint32_t y, std::uint32_t left, std::uint32_t step, std::span<const Pixel> pixels) override;
   void fillLattice(const Lattice& lattice, Pixel colour) override;
 
-  // The rows and columns the view reads, of those begin() announced.
-  NeededPart needed() const override { return needed_; }
-  bool cancelled() const override { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
-
   // The box's pixels; empty before begin() or when it refused.
   StillImage take() const;
 
@@ -41,12 +37,16 @@ class ViewSink final : public RowSink {
   PictureRect rect_;
   Size picture_;
   Size box_;
-  const std::atomic<bool>* cancel_;
   AreaScaler area_;
   BilinearScaler bilinear_;
   RowSink* active_ = nullptr;
-  NeededPart needed_;
 };
+
+// The rows and columns that a view of `rect` of a picture `picture` big
+// reads when its rows come width x height: those under the rectangle and one
+// more on each side, which a bilinear sample reaches (an area average needs
+// no more than those under it).
+NeededPart viewReads(const PictureRect& rect, Size picture, std::uint32_t width, std::uint32_t height);
 
 // Whether a view of `rect` in `box` averages areas (at most 1 box pixel per
 // picture pixel on both axes) rather than interpolating.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "picture/framing/view_sink.h"
 #include "picture/picture_limits.h"
@@ -18,21 +19,24 @@ Size workingCopySize(Size picture) {
   return {side(width), side(height)};
 }
 
-WorkingCopySink::WorkingCopySink(Size storedPicture, Orientation orientation)
-    : stored_(storedPicture), orientation_(orientation), scaler_(workingCopySize(storedPicture)) {}
+WorkingCopySink::WorkingCopySink(StillSource source)
+    : source_(std::move(source)), scaler_(workingCopySize(source_.stored)) {}
 
-WorkingCopy WorkingCopySink::take() const {
-  return {storedSize(stored_, orientation_), turnUpright(scaler_.take(), orientation_), kept_};
+WorkingCopy WorkingCopySink::take(std::shared_ptr<const KeptForParts> kept) const {
+  StillSource source = source_;
+  source.kept = std::move(kept);
+  return {storedSize(source.stored, source.orientation), turnUpright(scaler_.take(), source.orientation),
+          std::move(source)};
 }
 
 StillImage viewFromWorkingCopy(const WorkingCopy& copy, const PictureRect& rect, Size box) {
-  const Size size = copy.image.size;
+  const auto width = static_cast<std::uint32_t>(copy.image.size.width);
+  const auto height = static_cast<std::uint32_t>(copy.image.size.height);
   ViewSink sink(rect, copy.picture, box);
-  if (!sink.begin(static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height))) return {};
-  const auto width = static_cast<std::size_t>(size.width);
-  const NeededPart part = sink.needed();
+  if (!sink.begin(width, height)) return {};
+  const NeededPart part = viewReads(rect, copy.picture, width, height);
   for (std::uint32_t y = part.top; y < part.top + part.height; ++y) {
-    sink.row(y, std::span<const Pixel>(copy.image.pixels).subspan(y * width, width));
+    sink.row(y, std::span<const Pixel>(copy.image.pixels).subspan(std::size_t{y} * width, width));
   }
   return sink.take();
 }

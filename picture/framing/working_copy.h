@@ -9,6 +9,7 @@
 #include "picture/row_sink.h"
 #include "picture/still_image.h"
 #include "picture/framing/frame_view.h"
+#include "picture/framing/still_source.h"
 #include "picture/orientation.h"
 
 namespace moxilo {
@@ -21,7 +22,7 @@ inline constexpr std::uint64_t kMaxWorkingCopyPixels = std::uint64_t{1} << 18;
 struct WorkingCopy {
   Size picture;      // the upright picture's size, at full detail
   StillImage image;  // upright; empty when the open kept none
-  std::shared_ptr<const KeptForParts> kept;  // for decoding parts; null when the decoder kept nothing
+  StillSource source;  // what the open learned of the file, for the views at full detail
 
   // Whether the copy is the picture itself, so no view needs more.
   bool whole() const {
@@ -33,12 +34,12 @@ struct WorkingCopy {
 // own when that is small enough, else the most pixels of its shape allowed.
 Size workingCopySize(Size picture);
 
-// Makes a working copy from a picture's rows as stored (turned as
-// `orientation` says). The rows may come smaller than the picture (a JPEG
-// scaled while decoded for the box); `picture` is its full stored size.
+// Makes a working copy from a picture's rows as stored (turned as the
+// source's orientation says). The rows may come smaller than the picture (a
+// JPEG scaled while decoded for the box); the source has its full stored size.
 class WorkingCopySink final : public RowSink {
  public:
-  WorkingCopySink(Size storedPicture, Orientation orientation);
+  explicit WorkingCopySink(StillSource source);
 
   bool begin(std::uint32_t width, std::uint32_t height) override { return scaler_.begin(width, height); }
   void row(std::uint32_t y, std::span<const Pixel> pixels) override { scaler_.row(y, pixels); }
@@ -50,18 +51,16 @@ class WorkingCopySink final : public RowSink {
     scaler_.sparseRow(y, left, step, pixels);
   }
   void fillLattice(const Lattice& lattice, Pixel colour) override { scaler_.fillLattice(lattice, colour); }
-  void keep(std::shared_ptr<const KeptForParts> kept) override { kept_ = std::move(kept); }
 
-  WorkingCopy take() const;
+  // The copy, with what the decode that fed it kept for parts.
+  WorkingCopy take(std::shared_ptr<const KeptForParts> kept) const;
 
  private:
-  Size stored_;
-  Orientation orientation_;
+  StillSource source_;
   AreaScaler scaler_;
-  std::shared_ptr<const KeptForParts> kept_;
 };
 
-// The box's view of `rect` (upright picture pixels) drawn from the working copy.
-StillImage viewFromWorkingCopy(const WorkingCopy& copy, const PictureRect& rect, Size box = kPictureBox);
+// The box's view, `box` big, of `rect` (upright picture pixels) drawn from the working copy.
+StillImage viewFromWorkingCopy(const WorkingCopy& copy, const PictureRect& rect, Size box);
 
 }  // namespace moxilo

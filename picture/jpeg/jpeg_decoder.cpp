@@ -137,8 +137,8 @@ bool fullyRefined(const jpeg_decompress_struct& cinfo) {
   return true;
 }
 
-// With `eighths` 0 the scale is chosen by the box.
-DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box, unsigned eighths) {
+// With `eighths` 0 the scale is chosen by the request's box.
+DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, const DecodeRequest& request, unsigned eighths) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   cinfo.mem->max_memory_to_use = kMaxJpegWorkingMemory;
   d.progress.pub.progress_monitor = limitScans;
@@ -157,17 +157,14 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box, unsigned ei
   // conversion; greyscale comes out as equal red, green and blue.
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
 
-  cinfo.scale_num = eighths != 0 ? eighths : jpegEighthsFor({static_cast<int>(width), static_cast<int>(height)}, box);
+  const Size full{static_cast<int>(width), static_cast<int>(height)};
+  cinfo.scale_num = eighths != 0 ? eighths : jpegEighthsFor(full, request.box);
   cinfo.scale_denom = 8;
   jpeg_calc_output_dimensions(&cinfo);
   if (!sink.begin(cinfo.output_width, cinfo.output_height)) return DecodeStatus::OverLimit;
   const JDIMENSION fullWidth = cinfo.output_width;
   jpeg_start_decompress(&cinfo);
-  // A sink that needs a part of a single-scan picture (the framed view of a
-  // rectangle) gets only the iMCU columns around it, and only its rows: the
-  // rows above are skipped (their data is still read, but nothing is made
-  // of it) and the decode stops after the last.
-  const NeededPart needed = sink.needed();
+  const NeededPart needed = request.partAt(full, cinfo.output_width, cinfo.output_height);
   const bool part = !jpeg_has_multiple_scans(&cinfo) &&
                     (needed.left > 0 || needed.top > 0 || needed.width < fullWidth || needed.height < cinfo.output_height);
   JDIMENSION left = 0;
@@ -187,7 +184,7 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box, unsigned ei
     // In steps, so that data which ends early stops the skipping there: the
     // rows read from then on run out as a run of one colour, as below.
     const JDIMENSION step = 16 * static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
-    while (cinfo.output_scanline < top && !d.errors.watch.ended && !sink.cancelled()) {
+    while (cinfo.output_scanline < top && !d.errors.watch.ended && !request.cancelled()) {
       const JDIMENSION n = std::min(step, top - cinfo.output_scanline);
       if (jpeg_skip_scanlines(&cinfo, n) != n) return DecodeStatus::Truncated;
     }
@@ -202,9 +199,9 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box, unsigned ei
   const JDIMENSION rowsPerIMcu = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
   JDIMENSION alike = 0;
   while (cinfo.output_scanline < end) {
-    if (sink.cancelled()) {
+    if (request.cancelled()) {
       jpeg_abort_decompress(&cinfo);
-      return DecodeStatus::Ok;
+      return DecodeStatus::Cancelled;
     }
     const JDIMENSION y = cinfo.output_scanline;
     if (jpeg_read_scanlines(&cinfo, &buffer, 1) != 1) return DecodeStatus::Truncated;
@@ -233,25 +230,26 @@ DecodeStatus run(Decode& d, ByteSpan bytes, RowSink& sink, Size box, unsigned ei
     return DecodeStatus::Ok;
   }
   // The whole coefficient buffer of a multi-scan file read without fault is
-  // handed to the sink for parts of the picture, before finishing frees it.
+  // kept for parts of the picture, before finishing frees it.
   if (jpeg_has_multiple_scans(&cinfo) && jpeg_input_complete(&cinfo) && !d.errors.warned && fullyRefined(cinfo)) {
     d.kept = d.coefficients.keep(cinfo);
   }
   jpeg_finish_decompress(&cinfo);
-  if (d.kept) sink.keep(std::move(d.kept));
   return DecodeStatus::Ok;
 }
 
-DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink, Size box, unsigned eighths) {
+DecodeStatus guardedRun(Decode& d, ByteSpan bytes, RowSink& sink, const DecodeRequest& request, unsigned eighths) {
   if (setjmp(d.errors.base.escape) != 0) return d.errors.base.status;
-  return run(d, bytes, sink, box, eighths);
+  return run(d, bytes, sink, request, eighths);
 }
 
-DecodeStatus decode(ByteSpan bytes, RowSink& sink, Size box, unsigned eighths) {
-  if (bytes.empty()) return DecodeStatus::Truncated;
-  if (bytes.size() > ULONG_MAX) return DecodeStatus::OverLimit;  // the source takes an unsigned long
+StillDecode decode(ByteSpan bytes, RowSink& sink, const DecodeRequest& request, unsigned eighths) {
+  if (bytes.empty()) return {DecodeStatus::Truncated};
+  if (bytes.size() > ULONG_MAX) return {DecodeStatus::OverLimit};  // the source takes an unsigned long
   Decode d;
-  return guardedRun(d, bytes, sink, box, eighths);
+  const DecodeStatus status = guardedRun(d, bytes, sink, request, eighths);
+  if (status != DecodeStatus::Ok) return {status};
+  return {status, std::move(d.kept)};
 }
 
 }  // namespace
@@ -262,10 +260,12 @@ unsigned jpegEighthsFor(Size picture, Size box) {
                   scaleFor(static_cast<std::uint64_t>(picture.height), static_cast<std::uint64_t>(box.height)));
 }
 
-DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box) { return decode(bytes, sink, box, 0); }
+StillDecode decodeJpeg(ByteSpan bytes, RowSink& sink, const DecodeRequest& request) {
+  return decode(bytes, sink, request, 0);
+}
 
-DecodeStatus decodeJpegInEighths(ByteSpan bytes, RowSink& sink, unsigned eighths) {
-  return decode(bytes, sink, {}, std::clamp(eighths, 1u, 8u));
+StillDecode decodeJpegInEighths(ByteSpan bytes, RowSink& sink, unsigned eighths, const DecodeRequest& request) {
+  return decode(bytes, sink, request, std::clamp(eighths, 1u, 8u));
 }
 
 }  // namespace moxilo

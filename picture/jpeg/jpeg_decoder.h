@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "base/byte_buffer.h"
-#include "picture/decode_status.h"
+#include "picture/decode_request.h"
 #include "picture/pixel.h"
 #include "picture/row_sink.h"
 
@@ -38,23 +38,27 @@ inline constexpr long kMaxJpegWorkingMemory = 256L * 1024 * 1024;
 // picture limits are refused before the costly work starts, multi-scan files
 // whose scans walk more blocks than their bytes allow as soon as they do.
 //
-// With a `box`, the picture is decoded at the smallest of the library's scales
+// With the request's box, the picture is decoded at the smallest of the library's scales
 // M/8 that keeps it at least kJpegDetailPerBox times the box on each axis, about
 // 8 times (a 6000 x 4000 photo at 1/4 for a 136 x 130 box); the area average of
 // that is within 1 per channel of the full decode's. Without a box, or when no
 // scale is that small, the picture is decoded at full size.
 //
-// A multi-scan file decoded whole without fault hands its coefficients to the
-// sink's keep() (jpeg_kept_coefficients.h) after its last row.
+// A single-scan file of which the request wants a part gives only the iMCU
+// columns around it, and only its rows: the rows above are skipped (their
+// data is still read, but nothing is made of it) and the decode stops after
+// the last. A multi-scan file decoded whole without fault gives back its
+// coefficients (jpeg_kept_coefficients.h) for parts.
 inline constexpr int kJpegDetailPerBox = 7;
-DecodeStatus decodeJpeg(ByteSpan bytes, RowSink& sink, Size box = {});
+StillDecode decodeJpeg(ByteSpan bytes, RowSink& sink, const DecodeRequest& request = {});
 
 // The numerator M of the scale M/8 decodeJpeg takes for a picture of
 // `picture` pixels and `box`: 8 without a box.
 unsigned jpegEighthsFor(Size picture, Size box);
 
-// As decodeJpeg, at the scale eighths/8 (1 to 8): a part of a picture cut
-// out as a JPEG of its own decodes at the scale of the whole.
-DecodeStatus decodeJpegInEighths(ByteSpan bytes, RowSink& sink, unsigned eighths);
+// As decodeJpeg, at the scale eighths/8 (1 to 8) whatever the request's box:
+// a part of a picture cut out as a JPEG of its own decodes at the scale of
+// the whole.
+StillDecode decodeJpegInEighths(ByteSpan bytes, RowSink& sink, unsigned eighths, const DecodeRequest& request);
 
 }  // namespace moxilo

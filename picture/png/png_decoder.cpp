@@ -163,7 +163,7 @@ class PngDecode {
   bool anyPixel_ = false;
 };
 
-DecodeStatus run(spng_ctx* ctx, ByteSpan bytes, RowSink& sink) {
+DecodeStatus run(spng_ctx* ctx, ByteSpan bytes, RowSink& sink, const DecodeRequest& request) {
   spng_set_image_limits(ctx, kMaxPictureSide, kMaxPictureSide);
   spng_set_chunk_limits(ctx, kMaxPngChunkSize, kMaxPngChunkCache);
   spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_DISCARD);
@@ -188,11 +188,7 @@ DecodeStatus run(spng_ctx* ctx, ByteSpan bytes, RowSink& sink) {
   }
   if (!sink.begin(header.width, header.height)) return DecodeStatus::OverLimit;
 
-  // A sink that needs a part of a picture stored row by row (the framed view
-  // of a rectangle) gets only the part's rows: the rows above are still
-  // inflated, since each is filtered against the one before, but not
-  // converted, and the decode stops after the part's last row.
-  const NeededPart needed = sink.needed();
+  const NeededPart& needed = request.part;
   const bool rowByRow = header.interlace_method == 0;
   const std::uint32_t top = rowByRow ? std::min(needed.top, header.height) : 0;
   const std::uint32_t end =
@@ -204,7 +200,7 @@ DecodeStatus run(spng_ctx* ctx, ByteSpan bytes, RowSink& sink) {
   std::vector<Pixel> pixels(header.width);
   Position next;
   for (;;) {
-    if (sink.cancelled()) return DecodeStatus::Ok;
+    if (request.cancelled()) return DecodeStatus::Cancelled;
     spng_row_info info{};
     if (spng_get_row_info(ctx, &info) != 0 || !decode.holds(info)) break;
     if (info.row_num >= end) return DecodeStatus::Ok;
@@ -225,10 +221,23 @@ DecodeStatus run(spng_ctx* ctx, ByteSpan bytes, RowSink& sink) {
 
 }  // namespace
 
-DecodeStatus decodePng(ByteSpan bytes, RowSink& sink) {
+DecodeStatus decodePng(ByteSpan bytes, RowSink& sink, const DecodeRequest& request) {
   const std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(0));
   if (!ctx) return DecodeStatus::OverLimit;
-  return run(ctx.get(), bytes, sink);
+  return run(ctx.get(), bytes, sink, request);
+}
+
+std::optional<Size> pngStoredSize(ByteSpan bytes) {
+  constexpr std::uint64_t kIhdrLength = 13;
+  const std::uint64_t at = kPngSignature.size();
+  ByteReader header(bytes);
+  if (!holdsText(bytes, 0, kPngSignature) || header.u32be(at) != kIhdrLength || !header.holds(at + 4, "IHDR")) {
+    return std::nullopt;
+  }
+  const std::uint32_t width = header.u32be(at + 8);
+  const std::uint32_t height = header.u32be(at + 12);
+  if (!header.ok() || !withinPictureLimits(width, height)) return std::nullopt;
+  return Size{static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace moxilo

@@ -3,9 +3,10 @@
 // they are unpacked: row by row, or for an interlaced file each pass's rows as
 // sparse rows, so no full-size image is held.
 #include <cstddef>
+#include <optional>
 
 #include "base/byte_buffer.h"
-#include "picture/decode_status.h"
+#include "picture/decode_request.h"
 #include "picture/row_sink.h"
 
 namespace moxilo {
@@ -25,6 +26,14 @@ inline constexpr std::size_t kMaxPngChunkCache = std::size_t{4} << 20;
 // file) keeps the pixels decoded before the damage and makes the rest white,
 // and is a success; damage before the first pixel is a failure. The white goes
 // to the sink as runs and lattices, so it costs time by the sink's box.
-DecodeStatus decodePng(ByteSpan bytes, RowSink& sink);
+//
+// A picture stored row by row gives only the rows of the request's part: the
+// rows above are still inflated, since each is filtered against the one
+// before, but not converted, and the decode stops after the part's last row.
+DecodeStatus decodePng(ByteSpan bytes, RowSink& sink, const DecodeRequest& request = {});
+
+// The size its IHDR chunk gives, read without the decoder's checks of every
+// chunk; none for a header that gives no size within the picture limits.
+std::optional<Size> pngStoredSize(ByteSpan bytes);
 
 }  // namespace moxilo

@@ -139,6 +139,15 @@ DecodeStatus decodeWebP(ByteSpan bytes, RowSink& sink, Size box) {
   return decodeRows(bytes, config, outWidth, outHeight, sink);
 }
 
+std::optional<Size> webPStoredSize(ByteSpan bytes) {
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
+      !withinPictureLimits(static_cast<std::uint32_t>(features.width), static_cast<std::uint32_t>(features.height))) {
+    return std::nullopt;
+  }
+  return Size{features.width, features.height};
+}
+
 bool webPDecodesParts(ByteSpan bytes) {
   WebPBitstreamFeatures features;
   return WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK && opaqueLossyStill(features);

@@ -3,6 +3,7 @@
 // incremental decoder, handed to a RowSink row by row. Transparent pixels are
 // blended over white before any scaling.
 #include <cstdint>
+#include <optional>
 
 #include "base/byte_buffer.h"
 #include "picture/decode_status.h"
@@ -39,6 +40,10 @@ bool isWebPStill(ByteSpan bytes);
 // multi-frame animation Unsupported, and a picture past the limits OverLimit
 // before any decoding. A single-frame animation gives its canvas.
 DecodeStatus decodeWebP(ByteSpan bytes, RowSink& sink, Size box = {});
+
+// The size the header's features give (a single-frame animation's canvas),
+// without decoding; none for a header that gives none within the limits.
+std::optional<Size> webPStoredSize(ByteSpan bytes);
 
 // A part of an opaque lossy still picture that the library crops (its left
 // and top even, as the library takes them) and scales to `scaled` (at most

@@ -51,7 +51,7 @@ TEST(FramingPhoto, A24MegapixelJpegAtOneToOneShowsItsFullDecodeOfThatSpot) {
 
   // Ctrl+= about the centre until the view no longer changes: the picture
   // is bigger than the box, so that is one box pixel per picture pixel.
-  moxilo::FrameView view(kPhoto);
+  moxilo::FrameView view(kPhoto, moxilo::kPictureBox);
   for (bool changed = true; changed;) {
     const moxilo::PictureRect before = view.visible();
     const bool framed = view.framed();

@@ -184,11 +184,14 @@ bool sameBox(const Pixels& a, const Pixels& b) { return a.width == b.width && a.
 // same file for the rectangle the same gestures give.
 moxilo::StillImage fullDetailView(const fs::path& file, const DiscPicture& disc,
                                   const std::function<void(moxilo::FrameView&)>& gestures) {
-  moxilo::FrameView view(moxilo::Size{disc.width(), disc.height()});
+  moxilo::FrameView view(moxilo::Size{disc.width(), disc.height()}, moxilo::kPictureBox);
   gestures(view);
-  const std::string bytes = readFile(file);
+  const std::string text = readFile(file);
+  const moxilo::ByteBuffer bytes(text.begin(), text.end());
   moxilo::StillImage image;
-  moxilo::decodeView(moxilo::ByteBuffer(bytes.begin(), bytes.end()), view.visible(), image);
+  if (const std::optional<moxilo::StillSource> source = moxilo::readStillSource(bytes)) {
+    moxilo::decodeView(bytes, *source, view.visible(), moxilo::kPictureBox, image);
+  }
   return image;
 }
 
@@ -406,6 +409,35 @@ TEST(Framing, AnAnimationIsFramedAsAWholeAndKeepsPlaying) {
       return std::abs(boundaryAt(box) - framedBoundary) <= 1 && box.at(5, kBoxHeight / 2) == colour;
     }, last)) << "frame " << hex(colour) << ": boundary at " << boundaryAt(last) << ", want " << framedBoundary;
   }
+}
+
+// Pictures opened one after another while the last one's full-detail views
+// are still being decoded (wheel turns just before each open) and while an
+// animation plays: every worker reads bytes it shares, so the program stays
+// alive and ends showing the last picture.
+TEST(Framing, PicturesOpenedInQuickSuccessionWhileViewsAndAnAnimationRun) {
+  constexpr DiscPicture kHugeDisc{6};  // 2400 x 1200: each full-detail view takes a while
+  Moxilo app;
+  parkPointer(app);
+  const fs::path progressive = placeProgressiveDisc(app, kHugeDisc);
+  const fs::path bmp = app.folder() / L"huge-disc.bmp";
+  writeFile(bmp, bmpFileOf(kHugeDisc.width(), kHugeDisc.height(), [&](int x, int y) {
+    return discColourAt(kHugeDisc, x, y);
+  }));
+  GifFile gif{.width = 64, .height = 32, .frames = {}, .delay = 1, .controlExtension = true, .netscapeLoops = 0};
+  for (int colour : {0, 1, 2}) gif.frames.emplace_back(64 * 32, colour);
+  const fs::path animation = app.folder() / L"animation.gif";
+  writeFile(animation, writeGif(gif));
+
+  for (int round = 0; round < 3; ++round) {
+    for (const fs::path& file : {progressive, animation, bmp}) {
+      openThrough(app, file);
+      for (int turn = 0; turn < 3; ++turn) wheelOver(app, kBoxWidth / 3 + 10 * turn, kBoxHeight / 3, WHEEL_DELTA);
+    }
+  }
+  openThrough(app, bmp);
+  ASSERT_TRUE(app.running());
+  EXPECT_TRUE(showsDisc(app, stretchedDisc(kHugeDisc))) << "the last picture, stretched";
 }
 
 // An icon, which the system scales as it draws it, frames like any picture:

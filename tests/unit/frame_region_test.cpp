@@ -6,18 +6,26 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "picture/animation.h"
 #include "picture/area_scaler.h"
+#include "picture/decode_still.h"
 #include "picture/decoded_picture.h"
 #include "picture/framing/bilinear_scaler.h"
 #include "picture/framing/region_decode.h"
+#include "picture/framing/still_source.h"
 #include "picture/framing/view_sink.h"
 #include "picture/framing/working_copy.h"
 #include "picture/full_size_sink.h"
+#include "picture/gif/gif_animation.h"
 #include "picture/jpeg/jpeg_kept_coefficients.h"
+#include "picture/recognise.h"
+#include "tests/unit/gif_test_file.h"
 #include "tests/unit/jpeg_test_file.h"
 #include "tests/unit/picture_test_bytes.h"
 #include "tests/unit/png_test_file.h"
@@ -302,6 +310,14 @@ ByteBuffer jpegOf(const StillImage& image, int quality, JpegColour colour = Jpeg
       });
 }
 
+// The box's view of `rect` from what the headers give, as a tool makes it
+// without an open.
+DecodeStatus viewOf(ByteSpan bytes, const PictureRect& rect, StillImage& view) {
+  const std::optional<StillSource> source = readStillSource(bytes);
+  if (!source) return DecodeStatus::Unsupported;
+  return decodeView(bytes, *source, rect, kPictureBox, view);
+}
+
 StillImage fullOf(const ByteBuffer& bytes) {
   StillImage full;
   EXPECT_EQ(decodeFullSize(bytes, *recognisePicture(bytes), full), DecodeStatus::Ok);
@@ -334,7 +350,7 @@ TEST(FramedViewPixels, DecodedViewsOfEveryKindAndOrientationMatchTheFullDecode) 
     for (const PictureRect& rect : rects) {
       if (rect.left + rect.width > full.size.width || rect.top + rect.height > full.size.height) continue;
       StillImage view;
-      ASSERT_EQ(decodeView(bytes, rect, view), DecodeStatus::Ok) << name;
+      ASSERT_EQ(viewOf(bytes, rect, view), DecodeStatus::Ok) << name;
       EXPECT_LE(largestDifference(view, exactView(full, rect, kPictureBox)), 1)
           << name << ", rect " << rect.left << " " << rect.top << " " << rect.width << " " << rect.height;
     }
@@ -352,7 +368,7 @@ TEST(FramedViewPixels, AJpegScaledWhileDecodedStaysWithinOneOfTheFullDecode) {
   for (const PictureRect& rect : {PictureRect{0, 0, 1673.8, 1600}, PictureRect{1000.5, 200.25, 1088, 1040},
                                   PictureRect{17, 1200, 272, 260}}) {
     StillImage view;
-    ASSERT_EQ(decodeView(bytes, rect, view), DecodeStatus::Ok);
+    ASSERT_EQ(viewOf(bytes, rect, view), DecodeStatus::Ok);
     EXPECT_LE(largestDifference(view, exactView(full, rect, kPictureBox)), 1) << rect.left << " " << rect.width;
   }
 }
@@ -382,7 +398,7 @@ TEST(FramedViewPixels, ALossyWebPDecodesOnlyThePartAroundTheRectangle) {
   };
   for (const Case& c : cases) {
     StillImage view;
-    ASSERT_EQ(decodeView(bytes, c.rect, view), DecodeStatus::Ok) << c.name;
+    ASSERT_EQ(viewOf(bytes, c.rect, view), DecodeStatus::Ok) << c.name;
     EXPECT_LE(largestDifference(view, exactView(full, c.rect, kPictureBox)), c.tolerance) << c.name;
   }
 }
@@ -397,9 +413,9 @@ TEST(FramedViewPixels, ALossyWebPCutShortShowsItsPartsFromTheRowsBeforeTheEnd) {
   const ByteBuffer cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * 6 / 10));
   const PictureRect top{301, 17, 136, 130};
   StillImage view;
-  ASSERT_EQ(decodeView(cut, top, view), DecodeStatus::Ok);
+  ASSERT_EQ(viewOf(cut, top, view), DecodeStatus::Ok);
   EXPECT_LE(largestDifference(view, exactView(full, top, kPictureBox)), 1);
-  ASSERT_EQ(decodeView(cut, {301, 1100 - 130, 136, 130}, view), DecodeStatus::Ok);
+  ASSERT_EQ(viewOf(cut, {301, 1100 - 130, 136, 130}, view), DecodeStatus::Ok);
   ASSERT_FALSE(view.pixels.empty());
   EXPECT_TRUE(std::all_of(view.pixels.begin(), view.pixels.end(), [](Pixel p) { return withoutAlpha(p) == kWhite; }));
 }
@@ -426,7 +442,7 @@ TEST(FramedViewPixels, AProgressiveJpegsViewsFromItsKeptCoefficientsAreTheStream
   for (const File& file : files) {
     WorkingCopy copy;
     ASSERT_TRUE(std::holds_alternative<StillImage>(decodePicture(file.bytes, kPictureBox, ScaleMode::AreaAverage, &copy)));
-    ASSERT_NE(dynamic_cast<const JpegKeptCoefficients*>(copy.kept.get()), nullptr) << file.name;
+    ASSERT_NE(dynamic_cast<const JpegKeptCoefficients*>(copy.source.kept.get()), nullptr) << file.name;
     const StillImage full = fullOf(file.bytes);
     const double w = copy.picture.width;
     const double h = copy.picture.height;
@@ -449,9 +465,9 @@ TEST(FramedViewPixels, AProgressiveJpegsViewsFromItsKeptCoefficientsAreTheStream
     for (const Case& c : cases) {
       StillImage kept;
       StillImage streamed;
-      ASSERT_EQ(decodeView(file.bytes, c.rect, kept, kPictureBox, nullptr, copy.kept.get()), DecodeStatus::Ok)
+      ASSERT_EQ(decodeView(file.bytes, copy.source, c.rect, kPictureBox, kept), DecodeStatus::Ok)
           << file.name << ", " << c.name;
-      ASSERT_EQ(decodeView(file.bytes, c.rect, streamed), DecodeStatus::Ok);
+      ASSERT_EQ(viewOf(file.bytes, c.rect, streamed), DecodeStatus::Ok);
       const StillImage exact = exactView(full, c.rect, kPictureBox);
       if (c.fullDetail) {
         EXPECT_EQ(kept.pixels, streamed.pixels) << file.name << ", " << c.name;
@@ -483,7 +499,7 @@ TEST(FramedViewPixels, OnlyAMultiScanJpegReadWithoutFaultKeepsItsCoefficients) {
   for (const Case& c : cases) {
     WorkingCopy copy;
     decodePicture(c.bytes, kPictureBox, ScaleMode::AreaAverage, &copy);
-    EXPECT_EQ(copy.kept != nullptr, c.keeps) << c.name;
+    EXPECT_EQ(copy.source.kept != nullptr, c.keeps) << c.name;
   }
 }
 
@@ -491,15 +507,17 @@ TEST(FramedViewPixels, ACancelledDecodeGivesNoView) {
   const ByteBuffer bytes = pngOf(photoLike({300, 200}), false);
   const std::atomic<bool> cancel{true};
   StillImage view{{1, 1}, {0}};
-  decodeView(bytes, {0, 0, 300, 200}, view, kPictureBox, &cancel);
+  EXPECT_EQ(decodeView(bytes, *readStillSource(bytes), PictureRect{0, 0, 300, 200}, kPictureBox, view, &cancel),
+            DecodeStatus::Cancelled);
   EXPECT_TRUE(view.pixels.empty());
 
   const ByteBuffer progressive = jpegOf(photoLike({300, 200}), 90, JpegColour::Half, true);
   WorkingCopy copy;
   decodePicture(progressive, kPictureBox, ScaleMode::AreaAverage, &copy);
-  ASSERT_NE(copy.kept, nullptr);
+  ASSERT_NE(copy.source.kept, nullptr);
   view = {{1, 1}, {0}};
-  decodeView(progressive, {10, 10, 136, 130}, view, kPictureBox, &cancel, copy.kept.get());
+  EXPECT_EQ(decodeView(progressive, copy.source, {10, 10, 136, 130}, kPictureBox, view, &cancel),
+            DecodeStatus::Cancelled);
   EXPECT_TRUE(view.pixels.empty());
 }
 
@@ -546,16 +564,96 @@ TEST(WorkingCopy, ComesFromTheOpenAndDrawsTheViewAtOnce) {
   // zoomed in it is a blurred stand-in.
   const StillImage full = fullOf(bytes);
   const PictureRect cover{0, (1200 - 130 / (136.0 / 900)) / 2, 900, 130 / (136.0 / 900)};
-  EXPECT_LE(meanDifference(viewFromWorkingCopy(copy, cover), exactView(full, cover, kPictureBox)), 1.0);
-  EXPECT_EQ(viewFromWorkingCopy(copy, {300, 300, 136, 130}).pixels.size(), std::size_t{136 * 130});
+  EXPECT_LE(meanDifference(viewFromWorkingCopy(copy, cover, kPictureBox), exactView(full, cover, kPictureBox)), 1.0);
+  EXPECT_EQ(viewFromWorkingCopy(copy, {300, 300, 136, 130}, kPictureBox).pixels.size(), std::size_t{136 * 130});
 
   WorkingCopy small;
   const ByteBuffer smallBytes = pngOf(photoLike({200, 150}), false);
   decodePicture(smallBytes, kPictureBox, ScaleMode::AreaAverage, &small);
   EXPECT_TRUE(small.whole());
   StillImage detailed;
-  ASSERT_EQ(decodeView(smallBytes, {50.5, 20, 60, 57}, detailed), DecodeStatus::Ok);
-  EXPECT_EQ(viewFromWorkingCopy(small, {50.5, 20, 60, 57}).pixels, detailed.pixels);
+  ASSERT_EQ(viewOf(smallBytes, {50.5, 20, 60, 57}, detailed), DecodeStatus::Ok);
+  EXPECT_EQ(viewFromWorkingCopy(small, {50.5, 20, 60, 57}, kPictureBox).pixels, detailed.pixels);
+}
+
+
+// What the open learned (kind, size, orientation, what it kept) is handed to
+// every request, so a request is one decoder pass: no headers read again, no
+// throwaway decode to learn the size.
+TEST(FramedViewPixels, ARequestIsOneDecoderPass) {
+  const StillImage photo = photoLike({300, 200});
+  const std::pair<std::string, ByteBuffer> files[] = {
+      {"PNG", pngOf(photo, false)},
+      {"interlaced PNG", pngOf(photo, true)},
+      {"JPEG", jpegOf(photo, 90)},
+      {"progressive JPEG, from its kept coefficients", jpegOf(photo, 90, JpegColour::Half, true)},
+      {"PNG turned", withOrientation(pngOf(photo, false), 6)},
+  };
+  for (const auto& [name, bytes] : files) {
+    WorkingCopy copy;
+    ASSERT_TRUE(std::holds_alternative<StillImage>(decodePicture(bytes, kPictureBox, ScaleMode::AreaAverage, &copy)));
+    const std::uint64_t before = stillDecoderPasses();
+    StillImage view;
+    ASSERT_EQ(decodeView(bytes, copy.source, {10, 10, 136, 130}, kPictureBox, view), DecodeStatus::Ok) << name;
+    EXPECT_EQ(stillDecoderPasses() - before, 1u) << name;
+  }
+}
+
+// The bytes that views are made from are shared: pictures opened one after
+// another while full-detail decodes and animations of the earlier ones still
+// run on other threads never pull the bytes from under them (AddressSanitizer
+// would stop the asan build here), a newer gesture's cancel ends a decode as
+// Cancelled, and the old bytes go when their last reader lets go.
+TEST(SharedPicture, NewPicturesWhileWorkersStillReadTheOldOnes) {
+  const StillImage photo = photoLike({600, 400});
+  const std::vector<ByteBuffer> files = {pngOf(photo, false), jpegOf(photo, 90),
+                                         jpegOf(photo, 90, JpegColour::Half, true), pngOf(photo, true)};
+  const std::vector<Pixel> colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  std::vector<test::GifTestFrame> frames;
+  for (std::uint8_t k = 0; k < 3; ++k) {
+    frames.push_back({.width = 40, .height = 30, .indices = std::vector<std::uint8_t>(40 * 30, k), .delay = 1});
+  }
+  const ByteBuffer gif = test::makeGif({40, 30, colours, frames});
+
+  std::atomic<int> views{0};
+  std::vector<std::weak_ptr<const ByteBuffer>> dropped;
+  std::vector<std::thread> workers;
+  for (int round = 0; round < 12; ++round) {
+    SharedBytes still = std::make_shared<const ByteBuffer>(files[static_cast<std::size_t>(round) % files.size()]);
+    SharedBytes animated = std::make_shared<const ByteBuffer>(gif);
+    WorkingCopy copy;
+    ASSERT_TRUE(std::holds_alternative<StillImage>(decodePicture(*still, kPictureBox, ScaleMode::AreaAverage, &copy)));
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    workers.emplace_back([still, source = copy.source, cancel, &views] {
+      for (int k = 0; k < 4; ++k) {
+        StillImage view;
+        const PictureRect rect{k * 97.0, k * 61.0, 136, 130};
+        const DecodeStatus status = decodeView(*still, source, rect, kPictureBox, view, cancel.get());
+        if (status == DecodeStatus::Ok) {
+          EXPECT_EQ(view.pixels.size(), std::size_t{136 * 130});
+          ++views;
+        } else {
+          EXPECT_EQ(status, DecodeStatus::Cancelled);
+          EXPECT_TRUE(view.pixels.empty());
+        }
+      }
+    });
+    workers.emplace_back([animated] {
+      const std::unique_ptr<Animation> animation = GifAnimation::create(*animated);
+      ASSERT_NE(animation, nullptr);
+      for (int k = 0; k < 30; ++k) {
+        animation->advance();
+        EXPECT_EQ(scaledCanvas(*animation, kPictureBox, ScaleMode::AreaAverage).pixels.size(), std::size_t{136 * 130});
+      }
+    });
+    dropped.emplace_back(still);
+    dropped.emplace_back(animated);
+    // The next picture comes at once; every other one cancels the decode of the last.
+    if (round % 2 == 1) cancel->store(true);
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_GT(views.load(), 0);
+  for (const std::weak_ptr<const ByteBuffer>& bytes : dropped) EXPECT_TRUE(bytes.expired());
 }
 
 }  // namespace

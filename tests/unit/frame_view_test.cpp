@@ -48,7 +48,7 @@ TEST(FrameView, CoverAndMostScale) {
       {"wide panorama", {20000, 500}, 130.0 / 500, 4 * 130.0 / 500},
   };
   for (const Case& c : cases) {
-    const FrameView view(c.picture);
+    const FrameView view(c.picture, kPictureBox);
     EXPECT_NEAR(view.coverScale(), c.cover, kNear) << c.name;
     EXPECT_NEAR(view.maxScale(), c.most, kNear) << c.name;
   }
@@ -73,7 +73,7 @@ TEST(FrameView, OpensStretchedAndTheFirstGestureFramesAtCoverCentred) {
       {"zoom out: already at cover", [](FrameView& v) { v.key(FrameKey::ZoomOut, false); }, centred},
   };
   for (const Case& c : cases) {
-    FrameView view(picture);
+    FrameView view(picture, kPictureBox);
     EXPECT_FALSE(view.framed()) << c.name;
     expectRect(view.visible(), {0, 0, 6000, 4000}, c.name);
     c.gesture(view);
@@ -103,7 +103,7 @@ TEST(FrameView, ZoomKeepsThePointUnderTheCursorUnlessAnEdgeStopsIt) {
       {"in past 1:1: the scale stops it", {6000, 4000}, {2400}, 120, {10, 10}, true},
   };
   for (const Case& c : cases) {
-    FrameView view(c.picture);
+    FrameView view(c.picture, kPictureBox);
     for (const double d : c.deltas) view.wheel(d, {68, 65});
     const PointF before = view.pictureAt(c.cursor);
     const double scale = view.scale();
@@ -138,7 +138,7 @@ TEST(FrameView, WheelDeltasOfAnySizeGiveTheMatchingFraction) {
       {"three notches", {360}, 1.25 * 1.25 * 1.25},
   };
   for (const Case& c : cases) {
-    FrameView view({6000, 4000});
+    FrameView view({6000, 4000}, kPictureBox);
     for (const double d : c.deltas) view.wheel(d, {50, 50});
     EXPECT_NEAR(view.scale(), c.factor * view.coverScale(), 1e-12) << c.name;
   }
@@ -176,7 +176,7 @@ TEST(FrameView, ScaleAndPositionStayWithinTheClamps) {
        1, {6000 - 141, 4000 - 133, 136, 130}},
   };
   for (const Case& c : cases) {
-    FrameView view(picture);
+    FrameView view(picture, kPictureBox);
     c.gestures(view);
     expectFilled(view, picture, c.name);
     if (c.scale > 0) {
@@ -214,7 +214,7 @@ TEST(FrameView, KeysZoomAboutTheCentrePanAndReset) {
        true, cover * 1.25, {mid, mid}},
   };
   for (const Case& c : cases) {
-    FrameView view(picture);
+    FrameView view(picture, kPictureBox);
     for (const auto& [key, shift] : c.keys) view.key(key, shift);
     EXPECT_EQ(view.framed(), c.framed) << c.name;
     EXPECT_NEAR(view.scale(), c.scale, 1e-12) << c.name;
@@ -225,7 +225,7 @@ TEST(FrameView, KeysZoomAboutTheCentrePanAndReset) {
 }
 
 TEST(FrameView, ResetShowsTheWholePictureStretched) {
-  FrameView view({640, 480});
+  FrameView view({640, 480}, kPictureBox);
   view.wheel(480, {10, 20});
   view.pan(7, -3);
   view.reset();
@@ -240,7 +240,7 @@ TEST(FrameView, ResetShowsTheWholePictureStretched) {
 TEST(FrameView, FramesTheUprightPicture) {
   const Size stored{4000, 3000};
   for (const Orientation o : {Orientation::TurnedRight, Orientation::TurnedLeft, Orientation::Transposed}) {
-    FrameView view(storedSize(stored, o));
+    FrameView view(storedSize(stored, o), kPictureBox);
     EXPECT_NEAR(view.coverScale(), 136.0 / 3000, kNear);
     view.wheel(0, {0, 0});
     expectRect(view.visible(), {0, (4000 - 130 / (136.0 / 3000)) / 2, 3000, 130 / (136.0 / 3000)}, "portrait");

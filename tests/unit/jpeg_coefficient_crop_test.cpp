@@ -37,7 +37,7 @@ ByteBuffer progressiveJpeg(int width, int height, bool fullColour) {
 std::shared_ptr<const KeptForParts> keptBy(const ByteBuffer& bytes) {
   WorkingCopy copy;
   decodePicture(bytes, {136, 130}, ScaleMode::AreaAverage, &copy);
-  return copy.kept;
+  return copy.source.kept;
 }
 
 StillImage decodedWhole(const ByteBuffer& bytes) {

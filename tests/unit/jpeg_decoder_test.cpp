@@ -175,7 +175,7 @@ TEST(JpegDecoder, MatchesReferenceDecoders) {
     const StillImage want = readPnmFrom(command);
     ASSERT_FALSE(want.pixels.empty()) << c.name << ": no reference from " << command;
     FullSizeSink sink;
-    ASSERT_EQ(decodeJpeg(bytes, sink), DecodeStatus::Ok) << c.name;
+    ASSERT_EQ(decodeJpeg(bytes, sink).status, DecodeStatus::Ok) << c.name;
     expectClose(sink.image(), want, c.tolerance, c.name);
   }
 }
@@ -208,7 +208,7 @@ TEST(JpegDecoder, MultiScanFilesMatchDjpeg) {
       const StillImage want = readPnmFrom(std::string("djpeg -pnm ") + scale + "'" + path.string() + "' 2>/dev/null");
       ASSERT_FALSE(want.pixels.empty()) << c.name << " " << scale;
       FullSizeSink sink;
-      ASSERT_EQ(decodeJpeg(bytes, sink, box), DecodeStatus::Ok) << c.name << " " << scale;
+      ASSERT_EQ(decodeJpeg(bytes, sink, {.box = box}).status, DecodeStatus::Ok) << c.name << " " << scale;
       expectClose(sink.image(), want, 0, std::string(c.name) + " " + scale);
     }
   }
@@ -217,7 +217,7 @@ TEST(JpegDecoder, MultiScanFilesMatchDjpeg) {
 TEST(JpegDecoder, GreyFileGivesGreyPixels) {
   const ByteBuffer bytes = encodeJpeg({16, 16, Colours::Grey, {}});
   FullSizeSink sink;
-  ASSERT_EQ(decodeJpeg(bytes, sink), DecodeStatus::Ok);
+  ASSERT_EQ(decodeJpeg(bytes, sink).status, DecodeStatus::Ok);
   for (const Pixel p : sink.image().pixels) {
     ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
     ASSERT_EQ(p & 0xFF, (p >> 16) & 0xFF);
@@ -255,7 +255,7 @@ TEST(JpegDecoder, DamagedFiles) {
     ByteBuffer bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(c.keep));
     for (const auto& [at, value] : c.patches) bytes[at] = value;
     CountingSink sink;
-    const DecodeStatus status = decodeJpeg(bytes, sink);
+    const DecodeStatus status = decodeJpeg(bytes, sink).status;
     if (c.decodes) {
       EXPECT_EQ(status, DecodeStatus::Ok) << c.name;
       EXPECT_TRUE(sink.everyRowOnce()) << c.name;
@@ -300,7 +300,7 @@ TEST(JpegDecoder, RowsAfterTheDataEndsComeAsARun) {
     int rows = 0;
     int runs = 0;
   } sink;
-  ASSERT_EQ(decodeJpeg(bytes, sink), DecodeStatus::Ok);
+  ASSERT_EQ(decodeJpeg(bytes, sink).status, DecodeStatus::Ok);
   EXPECT_EQ(sink.runs, 1);
   // The 64 rows of the file and at most four 16-row iMCU rows past them.
   EXPECT_LE(sink.rows, 64 + 4 * 16);
@@ -314,7 +314,7 @@ TEST(JpegDecoder, ProgressiveScanLimit) {
   for (const int scans : {kMaxJpegScans, kMaxJpegScans + 1}) {
     const ByteBuffer bytes = encodeJpeg({16, 16, Colours::YCbCr, progressiveScans(scans)});
     CountingSink sink;
-    const DecodeStatus status = decodeJpeg(bytes, sink);
+    const DecodeStatus status = decodeJpeg(bytes, sink).status;
     if (scans <= kMaxJpegScans) {
       EXPECT_EQ(status, DecodeStatus::Ok) << scans << " scans";
       EXPECT_TRUE(sink.everyRowOnce()) << scans << " scans";
@@ -356,7 +356,7 @@ TEST(JpegDecoder, ScansMayWalkOnlyAsManyBlocksAsTheBytesAllow) {
   };
   for (const Case& c : cases) {
     CountingSink sink;
-    EXPECT_EQ(decodeJpeg(c.bytes, sink, {136, 130}), c.want) << c.name << ", " << c.bytes.size() << " bytes";
+    EXPECT_EQ(decodeJpeg(c.bytes, sink, {.box = {136, 130}}).status, c.want) << c.name << ", " << c.bytes.size() << " bytes";
     EXPECT_EQ(sink.everyRowOnce(), c.want == DecodeStatus::Ok) << c.name;
   }
 }
@@ -380,16 +380,16 @@ TEST(JpegDecoder, WorkingMemoryBound) {
     bytes[at + 1] = static_cast<std::uint8_t>(side & 0xFF);
   }
   CountingSink sink;
-  EXPECT_EQ(decodeJpeg(bytes, sink), DecodeStatus::OverLimit);
+  EXPECT_EQ(decodeJpeg(bytes, sink).status, DecodeStatus::OverLimit);
   EXPECT_EQ(sink.rows(), 0);
 }
 
 TEST(JpegDecoder, RefusedBySinkOrPastPictureLimits) {
   ByteBuffer bytes = encodeJpeg({16, 16, Colours::YCbCr, {}});
   CountingSink refusing(false);
-  EXPECT_NE(decodeJpeg(bytes, refusing), DecodeStatus::Ok);
+  EXPECT_NE(decodeJpeg(bytes, refusing).status, DecodeStatus::Ok);
   EXPECT_EQ(refusing.rows(), 0);
-  EXPECT_NE(decodeJpeg({}, refusing), DecodeStatus::Ok);
+  EXPECT_NE(decodeJpeg({}, refusing).status, DecodeStatus::Ok);
 
   // 65000 x 65000 is past the pixel limit: refused before anything is decoded.
   for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
@@ -402,7 +402,7 @@ TEST(JpegDecoder, RefusedBySinkOrPastPictureLimits) {
     }
   }
   CountingSink sink;
-  EXPECT_EQ(decodeJpeg(bytes, sink), DecodeStatus::OverLimit);
+  EXPECT_EQ(decodeJpeg(bytes, sink).status, DecodeStatus::OverLimit);
   EXPECT_EQ(sink.rows(), 0);
 }
 

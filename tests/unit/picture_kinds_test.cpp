@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -87,12 +88,17 @@ void expectToldAndDecoded(const KindCase& c) {
   ASSERT_EQ(recognisePicture(c.bytes), c.kind);
   const DecodedPicture picture = decodePicture(c.bytes, kBox, ScaleMode::AreaAverage);
   FullSizeSink full;
-  const DecodeStatus still = decodeStill(c.bytes, c.kind, full);
+  const DecodeStatus still = decodeStill(c.bytes, c.kind, full, {}).status;
   switch (c.shows) {
     case Shows::Still: {
       ASSERT_EQ(still, DecodeStatus::Ok);
       EXPECT_EQ(full.image().size.width, c.fullSize.width);
       EXPECT_EQ(full.image().size.height, c.fullSize.height);
+      // The headers alone give the size the decoder announces.
+      const std::optional<Size> stored = storedPictureSize(c.bytes, c.kind);
+      ASSERT_TRUE(stored.has_value());
+      EXPECT_EQ(stored->width, c.fullSize.width);
+      EXPECT_EQ(stored->height, c.fullSize.height);
       const auto* scaled = std::get_if<StillImage>(&picture);
       ASSERT_NE(scaled, nullptr);
       EXPECT_EQ(scaled->size.width, kBox.width);
@@ -136,6 +142,7 @@ TEST(PictureKinds, EveryRowIsWhole) {
     EXPECT_EQ(entry.isAnimation == nullptr, entry.animate == nullptr);
     EXPECT_NE(entry.readIcon != nullptr, entry.decodeStill != nullptr || entry.animate != nullptr);
     EXPECT_TRUE(entry.decodePart == nullptr || entry.decodeStill != nullptr);
+    EXPECT_EQ(entry.storedSize != nullptr, entry.decodeStill != nullptr);
   }
 }
 

@@ -377,12 +377,10 @@ TEST(PngDecoder, DamagedDataKeepsWhatCameBeforeIt) {
   }
 }
 
-// Records the whole rows it is given; needs rows 3 to 6 only, as the framed
-// view of a rectangle needs its part.
+// Records the whole rows it is given.
 class PartRowsSink final : public RowSink {
  public:
   bool begin(std::uint32_t, std::uint32_t) override { return true; }
-  NeededPart needed() const override { return {0, 3, kWidth, 4}; }
   void row(std::uint32_t y, std::span<const Pixel> pixels) override {
     rows.push_back({y, {pixels.begin(), pixels.end()}});
   }
@@ -405,7 +403,8 @@ TEST(PngDecoder, APartIsGivenOnlyItsRowsAndTheDecodeEndsAfterThem) {
   const ByteBuffer cutBelow(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(second + 8 + 2));
   for (const ByteBuffer& bytes : {whole, cutBelow}) {
     PartRowsSink sink;
-    ASSERT_EQ(decodePng(bytes, sink), DecodeStatus::Ok);
+    // Rows 3 to 6 only, as the framed view of a rectangle asks for its part.
+    ASSERT_EQ(decodePng(bytes, sink, {.part = {0, 3, kWidth, 4}}), DecodeStatus::Ok);
     ASSERT_EQ(sink.rows.size(), 4u);
     for (std::uint32_t k = 0; k < 4; ++k) {
       EXPECT_EQ(sink.rows[k].y, 3 + k);

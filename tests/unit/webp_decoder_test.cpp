@@ -99,7 +99,7 @@ TEST(WebPDecoder, BoxIsTheAreaAverageOfTheFullDecode) {
 TEST(WebPDecoder, LargeLossyPictureIsScaledWhileDecoded) {
   const ByteBuffer bytes = readWebPFixture("lossy-large.webp");
   FullSizeSink reduced;
-  ASSERT_EQ(decodeStill(bytes, PictureKind::WebP, reduced, kBox), DecodeStatus::Ok);
+  ASSERT_EQ(decodeStill(bytes, PictureKind::WebP, reduced, {.box = kBox}).status, DecodeStatus::Ok);
   EXPECT_EQ(reduced.image().size.width, static_cast<int>(kWebPDetailPerBox * 136));
   EXPECT_EQ(reduced.image().size.height, static_cast<int>(kWebPDetailPerBox * 130));
   const int difference =
