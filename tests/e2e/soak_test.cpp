@@ -425,15 +425,14 @@ TEST(Soak, HundredOpeningsOfAbout) {
 // megabyte from one sample to the next; the steps of that noise that stay
 // under the jump margin made a flat program measure up to 1.6 KB of growth a
 // picture. A leak on the animated side is still kept, and still counted.
-TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
-  Moxilo app;
+Soak picturesInTurn(const Moxilo& app, const std::string& name, int warmUpPictures, int pictures) {
   const fs::path still = placeFixture(app, "one-pixel.bmp", "still.bmp");
   const fs::path animated = placeFixture(app, "animation.gif", "animated.gif");
   const POINT sample{windowRect(app.control(main_window::pictureBox)).left + 20,
                      windowRect(app.control(main_window::pictureBox)).top + 20};
   const Gauge gauge(app);
-  auto openInTurn = [&](int pictures, const std::function<void()>& afterPair) {
-    for (int i = 0; i < pictures; i += 2) {
+  auto openInTurn = [&](int count, const std::function<void()>& afterPair) {
+    for (int i = 0; i < count; i += 2) {
       openThrough(app, animated);
       openThrough(app, still);
       ASSERT_TRUE(waitUntil(
@@ -443,12 +442,15 @@ TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
     }
   };
   auto warmUp = [&] {
-    openInTurn(100, [] {});
+    openInTurn(warmUpPictures, [] {});
     warmUpUntilSteady(gauge, [&] { openInTurn(10, [] {}); }, 10);
   };
-  const int pictures = soakOperations(100);
-  expectFlat(soak(app, "pictures", pictures, 2, warmUp,
-                  [&](const auto& afterPair) { openInTurn(pictures, afterPair); }));
+  return soak(app, name, pictures, 2, warmUp, [&](const auto& afterPair) { openInTurn(pictures, afterPair); });
+}
+
+TEST(Soak, HundredPicturesStillAndAnimatedInTurn) {
+  Moxilo app;
+  expectFlat(picturesInTurn(app, "pictures", 100, soakOperations(100)));
 }
 
 TEST(Soak, FiftySaves) {
@@ -470,6 +472,15 @@ TEST(Soak, FiftySaves) {
   expectFlat(soak(app, "saves", saves, 1, warmUp, [&](const auto& sample) { save(saves, sample); }));
   EXPECT_EQ(app.messageBox(), nullptr);
   EXPECT_EQ(readFile(target).size(), 53'094u);
+}
+
+// The same build keeps 4 KB for every file dialog it shows: sampled at rest,
+// the picture soak catches it.
+TEST(Soak, LeakyBuildFailsThePictureSoak) {
+  Moxilo app({.program = L"moxilo_leaky.exe"});
+  const Soak result = picturesInTurn(app, "pictures, leaky build", 10, 40);
+  EXPECT_FALSE(result.flat(result.figure("memory")))
+      << "memory grows by " << result.slopeOf(result.figure("memory")) << " per picture";
 }
 
 // The build that leaks a region, an event and a waiting thread per nudge:
