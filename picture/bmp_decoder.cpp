@@ -90,8 +90,9 @@ class RowReader {
     // pixel is ignored.
     const std::size_t step = bitCount_ / 8;
     if (stored.size() < step * pixels_.size()) return {};
-    for (std::size_t x = 0, at = 0; x < pixels_.size(); ++x, at += step) {
-      pixels_[x] = pixelOf({stored[at + 2], stored[at + 1], stored[at]});
+    for (std::size_t x = 0; x < pixels_.size(); ++x) {
+      const ByteSpan bgr = stored.subspan(step * x, 3);
+      pixels_[x] = pixelOf({bgr[2], bgr[1], bgr[0]});
     }
     return pixels_;
   }

@@ -82,20 +82,22 @@ constexpr std::uint64_t packedRowBytes(std::uint64_t width, std::uint32_t bitCou
 // standard library's checks hold it to where they are on.
 class ByteRows {
  public:
-  ByteRows(ByteSpan bytes, std::uint64_t stride) : bytes_(bytes), stride_(stride) {}
+  ByteRows(ByteSpan bytes, std::uint64_t stride)
+      : bytes_(bytes), stride_(stride), count_(stride == 0 ? 0 : bytes.size() / stride) {}
 
   // How many whole rows the bytes hold.
-  std::uint64_t count() const { return stride_ == 0 ? 0 : bytes_.size() / stride_; }
+  std::uint64_t count() const { return count_; }
 
   // The `stride` bytes of row `k`; empty when the bytes do not hold all of them.
   ByteSpan row(std::uint64_t k) const {
-    if (k >= count()) return {};
+    if (k >= count_) return {};
     return bytes_.subspan(static_cast<std::size_t>(k * stride_), static_cast<std::size_t>(stride_));
   }
 
  private:
   ByteSpan bytes_;
   std::uint64_t stride_;
+  std::uint64_t count_;
 };
 
 }  // namespace moxilo

@@ -138,8 +138,9 @@ std::optional<Format> readFormat(ByteSpan block) {
 // green, red, so 0x00RRGGBB already. `row` holds the row's pixels.
 std::uint32_t pixelAt(ByteSpan row, std::size_t x, std::uint32_t bitCount) {
   const std::size_t size = bitCount / 8;
+  const ByteSpan bytes = row.subspan(x * size, size);
   std::uint32_t value = 0;
-  for (std::size_t k = size; k-- > 0;) value = (value << 8) | row[x * size + k];
+  for (std::size_t k = size; k-- > 0;) value = (value << 8) | bytes[k];
   return value;
 }
 
