@@ -3,6 +3,8 @@
 #include "app/control_ids.h"
 #include "app/resource_ids.h"
 #include "app/window_design.h"
+#include "base/rgb.h"
+#include "picture/pixel.h"
 
 namespace moxilo {
 namespace {
@@ -18,12 +20,10 @@ namespace {
   "\r\n"                                                        \
   "    全部软件下载地址:" MOXILO_AUTHOR_DOWNLOAD_LINK "\r\n"
 
-constexpr Rgb kWhite{255, 255, 255};
-
 const ControlDesign kControls[] = {
     {.id = about_window::text, .kind = ControlKind::EditBox, .parent = kWindowItself, .zOrder = 1,
      .left = 0, .top = 0, .width = 288, .height = 128, .visible = true, .tabOrder = 1,
-     MOXILO_CONTROL_TEXT(MOXILO_ABOUT_TEXT), .backgroundColor = kWhite, .border = true},
+     MOXILO_CONTROL_TEXT(MOXILO_ABOUT_TEXT), .backgroundColor = rgbOf(kWhite), .border = true},
 };
 
 constexpr EventBinding kBindings[] = {

@@ -1,11 +1,11 @@
 #include "avatar/capture_win.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
-#include "picture/bmp_file_image.h"
 #include "base/scoped_gdi_win.h"
+#include "base/top_down_dib_win.h"
+#include "picture/bmp_file_image.h"
 
 namespace moxilo {
 namespace {
@@ -30,49 +30,29 @@ HPALETTE conversionPalette(HDC screen, ScopedPalette& owned) {
   return owned ? owned.get() : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
 }
 
-// The bitmap as a BmpFileImage: converted to 24 bits through the screen DC,
-// behind the file and information headers.
-ByteBuffer encodeBitmap(HBITMAP bitmap) {
+// The bitmap's pixels, converted through the screen DC.
+StillImage pixelsOf(HBITMAP bitmap) {
   BITMAP info{};
   if (GetObjectW(bitmap, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return {};
-  const auto sizes = bmpFileSizes(info.bmWidth, info.bmHeight);
-  if (!sizes) return {};
 
   ScopedWindowDC screen(nullptr);  // the whole screen
   if (!screen) return {};
   ScopedPalette ownPalette;
   ScopedPaletteSelect palette(screen.get(), conversionPalette(screen.get(), ownPalette));
 
-  BITMAPINFO header{};
-  const BmpInfoHeader wanted = bmpInfoHeader(info.bmWidth, info.bmHeight, 0);
-  static_assert(sizeof header.bmiHeader == kBmpInfoHeaderSize);
-  std::memcpy(&header.bmiHeader, wanted.data(), wanted.size());
-  // Without a bits pointer the system only completes the header.
-  GetDIBits(screen.get(), bitmap, 0, info.bmHeight, nullptr, &header, DIB_RGB_COLORS);
-  std::uint32_t imageSize = header.bmiHeader.biSizeImage;
-  // 0 means "work it out". The rows are written for the full stride whatever
-  // the header claims, so never allocate less than that.
-  if (imageSize < sizes->imageSize) imageSize = sizes->imageSize;
-  if (imageSize > UINT32_MAX - kBmpPixelOffset) return {};
-  const std::uint32_t infoAndRows = kBmpInfoHeaderSize + imageSize;
-
-  // GDI takes DIB bits on a DWORD boundary, which the file's pixel offset (54)
-  // is not: the rows come into their own block and are then put behind the
-  // headers. (Wine accepts any alignment; Windows documents DWORD alignment.)
-  std::vector<std::uint32_t> rowWords((std::size_t{imageSize} + 3) / 4);
-  const int rows = GetDIBits(screen.get(), bitmap, 0, info.bmHeight, rowWords.data(), &header, DIB_RGB_COLORS);
+  BITMAPINFO header = topDownDibInfo(info.bmWidth, info.bmHeight);
+  StillImage image{{info.bmWidth, info.bmHeight},
+                   std::vector<Pixel>(static_cast<std::size_t>(info.bmWidth) * static_cast<std::size_t>(info.bmHeight))};
+  const int rows = GetDIBits(screen.get(), bitmap, 0, info.bmHeight, image.pixels.data(), &header, DIB_RGB_COLORS);
   if (rows <= 0) return {};
-  ByteBuffer image(kBmpFileHeaderSize + std::size_t{infoAndRows});
-  const BmpFileHeader fileHeader = bmpFileHeader(infoAndRows);
-  std::memcpy(image.data(), fileHeader.data(), fileHeader.size());
-  std::memcpy(image.data() + kBmpFileHeaderSize, &header.bmiHeader, kBmpInfoHeaderSize);
-  std::memcpy(image.data() + kBmpPixelOffset, rowWords.data(), imageSize);
+  // The fourth byte of a 32-bit DIB pixel is no colour.
+  for (Pixel& p : image.pixels) p = withoutAlpha(p);
   return image;
 }
 
 }  // namespace
 
-ByteBuffer captureWindowImage(HWND window) {
+StillImage captureWindowPixels(HWND window) {
   if (!IsWindow(window)) return {};
   ScopedWindowDC windowDC(window, ScopedWindowDC::Area::Window);
   if (!windowDC) return {};
@@ -91,7 +71,11 @@ ByteBuffer captureWindowImage(HWND window) {
     ScopedSelect select(memoryDC.get(), bitmap.get());
     BitBlt(memoryDC.get(), 0, 0, width, height, windowDC.get(), 0, 0, SRCCOPY);
   }
-  return encodeBitmap(bitmap.get());
+  return pixelsOf(bitmap.get());
+}
+
+ByteBuffer captureWindowImage(HWND window) {
+  return encodeBmp(captureWindowPixels(window)).value_or(ByteBuffer{});
 }
 
 }  // namespace moxilo

@@ -6,9 +6,7 @@
 #include "avatar/avatar_commands_win.h"
 #include "avatar/capture_win.h"
 #include "base/scoped_clipboard_win.h"
-#include "picture/bmp_decoder.h"
-#include "picture/bmp_layout.h"
-#include "picture/full_size_sink.h"
+#include "picture/bmp_file_image.h"
 #include "picture/png/png_encoder.h"
 #include "ui/picture_box_win.h"
 
@@ -27,13 +25,12 @@ void copyAvatar(AvatarControls& area) {
   if (!area.pictureBox || !area.pictureBox->hasPicture()) return;
   const HWND box = area.pictureBox->window();
   RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const ByteBuffer bmp = captureWindowImage(box);
-  if (bmp.size() <= kBmpFileHeaderSize) return;
+  const StillImage pixels = captureWindowPixels(box);
+  const std::optional<ByteBuffer> bmp = encodeBmp(pixels);
+  if (!bmp) return;
   // The bitmap is the file without its file header; the PNG holds the same pixels.
-  const ByteSpan dib = ByteSpan(bmp).subspan(kBmpFileHeaderSize);
-  FullSizeSink pixels;
-  std::optional<ByteBuffer> png;
-  if (decodeBmp(bmp, pixels) == DecodeStatus::Ok) png = encodePng(pixels.image());
+  const ByteSpan dib = ByteSpan(*bmp).subspan(kBmpFileHeaderSize);
+  const std::optional<ByteBuffer> png = encodePng(pixels);
 
   const ScopedClipboard clipboard(GetAncestor(box, GA_ROOT), kClipboardWaitMs);
   if (!clipboard || !EmptyClipboard()) return;

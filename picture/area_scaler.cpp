@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/rgb.h"
 #include "picture/picture_limits.h"
 
 namespace moxilo {
@@ -274,8 +275,8 @@ StillImage AreaScaler::take() const {
   image.pixels.resize(sums_.size() / 3);
   for (std::size_t k = 0; k < image.pixels.size(); ++k) {
     const std::uint64_t* s = &sums_[k * 3];
-    const auto channel = [&](int c) { return static_cast<Pixel>((s[c] + area / 2) / area); };
-    image.pixels[k] = (channel(0) << 16) | (channel(1) << 8) | channel(2);
+    const auto channel = [&](int c) { return static_cast<std::uint8_t>((s[c] + area / 2) / area); };
+    image.pixels[k] = pixelOf({channel(0), channel(1), channel(2)});
   }
   return image;
 }

@@ -1,12 +1,14 @@
 #include "picture/bmp_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "base/rgb.h"
 #include "picture/bmp_layout.h"
 #include "picture/byte_reads.h"
+#include "picture/indexed_row.h"
 #include "picture/picture_limits.h"
 
 namespace moxilo {
@@ -67,49 +69,37 @@ DecodeStatus readLayout(ByteSpan bytes, StoredBitmap& layout) {
 // Turns one stored row into pixels.
 class RowReader {
  public:
-  explicit RowReader(const StoredBitmap& layout) : layout_(layout), pixels_(layout.width) {
+  explicit RowReader(const StoredBitmap& layout) : bitCount_(layout.bitCount), pixels_(layout.width) {
     palette_.fill(0);
     // Indices past the table's end stay black.
-    ByteReader table(layout.palette);
-    const std::uint64_t entries = std::min<std::uint64_t>(table.size() / kBmpColourEntrySize, palette_.size());
+    const ByteRows table(layout.palette, kBmpColourEntrySize);
+    const std::uint64_t entries = std::min<std::uint64_t>(table.count(), palette_.size());
     for (std::uint64_t k = 0; k < entries; ++k) {
-      const std::uint64_t at = kBmpColourEntrySize * k;  // blue, green, red, 0
-      palette_[k] = (Pixel{table.u8(at + 2)} << 16) | (Pixel{table.u8(at + 1)} << 8) | table.u8(at);
+      const ByteSpan entry = table.row(k);  // blue, green, red, 0
+      palette_[k] = pixelOf({entry[2], entry[1], entry[0]});
     }
   }
 
-  // `stored` holds at least the row's pixels: its stride.
+  // The row's pixels; empty when `stored` is too short for them.
   std::span<const Pixel> read(ByteSpan stored) {
-    const std::uint8_t* row = stored.data();
-    const std::uint32_t width = layout_.width;
-    switch (layout_.bitCount) {
-      case 1:
-        for (std::uint32_t x = 0; x < width; ++x) pixels_[x] = palette_[(row[x >> 3] >> (7 - (x & 7))) & 1];
-        break;
-      case 4:
-        for (std::uint32_t x = 0; x < width; ++x) {
-          pixels_[x] = palette_[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
-        }
-        break;
-      case 8:
-        for (std::uint32_t x = 0; x < width; ++x) pixels_[x] = palette_[row[x]];
-        break;
-      default: {
-        // 24 and 32 bits store blue, green, red; the fourth byte of a 32-bit
-        // pixel is ignored.
-        const std::size_t step = layout_.bitCount / 8;
-        for (std::uint32_t x = 0; x < width; ++x, row += step) {
-          pixels_[x] = (Pixel{row[2]} << 16) | (Pixel{row[1]} << 8) | row[0];
-        }
-        break;
-      }
+    if (bitCount_ <= 8) {
+      if (!unpackIndexedRow(stored, bitCount_, palette_, pixels_)) return {};
+      return pixels_;
+    }
+    // 24 and 32 bits store blue, green, red; the fourth byte of a 32-bit
+    // pixel is ignored.
+    const std::size_t step = bitCount_ / 8;
+    if (stored.size() < step * pixels_.size()) return {};
+    for (std::size_t x = 0; x < pixels_.size(); ++x) {
+      const ByteSpan bgr = stored.subspan(step * x, 3);
+      pixels_[x] = pixelOf({bgr[2], bgr[1], bgr[0]});
     }
     return pixels_;
   }
 
  private:
-  const StoredBitmap& layout_;
-  std::array<Pixel, 256> palette_;
+  std::uint32_t bitCount_;
+  IndexedPalette palette_;
   std::vector<Pixel> pixels_;
 };
 
@@ -120,11 +110,13 @@ DecodeStatus decodeBmp(ByteSpan bytes, RowSink& sink) {
   if (const DecodeStatus status = readLayout(bytes, layout); status != DecodeStatus::Ok) return status;
   if (!sink.begin(layout.width, layout.height)) return DecodeStatus::OverLimit;
   RowReader reader(layout);
+  const ByteRows rows(layout.rows, layout.stride);
   for (std::uint32_t k = 0; k < layout.height; ++k) {
-    const ByteSpan stored = layout.rows.subspan(k * layout.stride, layout.stride);
+    const std::span<const Pixel> pixels = reader.read(rows.row(k));
+    if (pixels.empty()) return DecodeStatus::Truncated;
     // Bottom-up files store the lowest row first; top-down files show upright.
     const std::uint32_t y = layout.topDown ? k : layout.height - 1 - k;
-    sink.row(y, reader.read(stored));
+    sink.row(y, pixels);
   }
   return DecodeStatus::Ok;
 }

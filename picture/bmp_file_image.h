@@ -4,9 +4,14 @@
 // with no colour table (the layout in picture/bmp_layout.h).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 
+#include "base/byte_buffer.h"
 #include "picture/bmp_layout.h"
+#include "picture/pixel.h"
+#include "picture/still_image.h"
 
 namespace moxilo {
 
@@ -30,5 +35,16 @@ BmpInfoHeader bmpInfoHeader(std::int32_t width, std::int32_t height, std::uint32
 // "BM", the file size (this header plus `infoAndRows`, the information header
 // and the rows that follow it), two reserved zeros and the pixel offset 54.
 BmpFileHeader bmpFileHeader(std::uint32_t infoAndRows);
+
+// Fills `row` with the pixels of row `y`, counted from the top.
+using BmpRowSource = std::function<void(std::uint32_t y, std::span<Pixel> row)>;
+
+// The BmpFileImage of a picture of `size` whose rows `rowAt` gives, one at a
+// time; nothing when bmpFileSizes() refuses the size.
+std::optional<ByteBuffer> encodeBmp(Size size, const BmpRowSource& rowAt);
+
+// The BmpFileImage of `image`; nothing when it is empty or holds fewer or
+// more pixels than its size.
+std::optional<ByteBuffer> encodeBmp(const StillImage& image);
 
 }  // namespace moxilo

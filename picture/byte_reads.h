@@ -71,4 +71,33 @@ class ByteReader {
   bool failed_ = false;
 };
 
+// Bytes that `width` pixels of `bitCount` bits take, the last byte partly used.
+constexpr std::uint64_t packedRowBytes(std::uint64_t width, std::uint32_t bitCount) {
+  return (width * bitCount + 7) / 8;
+}
+
+// Rows of `stride` bytes one after another: a bitmap's stored rows, a colour
+// table's entries. A row is checked against the bytes once, whole, when it is
+// handed out; a decoder then indexes inside the row's span, whose own end the
+// standard library's checks hold it to where they are on.
+class ByteRows {
+ public:
+  ByteRows(ByteSpan bytes, std::uint64_t stride)
+      : bytes_(bytes), stride_(stride), count_(stride == 0 ? 0 : bytes.size() / stride) {}
+
+  // How many whole rows the bytes hold.
+  std::uint64_t count() const { return count_; }
+
+  // The `stride` bytes of row `k`; empty when the bytes do not hold all of them.
+  ByteSpan row(std::uint64_t k) const {
+    if (k >= count_) return {};
+    return bytes_.subspan(static_cast<std::size_t>(k * stride_), static_cast<std::size_t>(stride_));
+  }
+
+ private:
+  ByteSpan bytes_;
+  std::uint64_t stride_;
+  std::uint64_t count_;
+};
+
 }  // namespace moxilo

@@ -15,19 +15,21 @@ constexpr std::size_t kEntryWidthAt = 0;
 constexpr std::size_t kEntryColourCountAt = 2;
 constexpr std::size_t kEntryImageSizeAt = 8;
 constexpr std::size_t kEntryImageOffsetAt = 12;
-// Signature, the IHDR chunk's length and type, then its width and height.
-constexpr std::size_t kIhdrTypeAt = 12;
-constexpr std::size_t kIhdrWidthAt = 16;
-constexpr std::size_t kIhdrHeightAt = 20;
+// The IHDR chunk's fields, from its data's start.
+constexpr std::size_t kIhdrWidthAt = 0;
+constexpr std::size_t kIhdrHeightAt = 4;
 
 // A PNG-compressed entry (as Vista-era icons hold) is sized by its IHDR: the
 // full height, no mask to halve away, 32 bits per pixel.
 DecodeStatus readPngImage(ByteSpan bytes, IconImage& icon) {
-  ByteReader image(bytes);
-  const std::uint32_t width = image.u32be(kIhdrWidthAt);
-  const std::uint32_t height = image.u32be(kIhdrHeightAt);
-  if (!image.ok()) return DecodeStatus::Truncated;
-  if (!image.holds(kIhdrTypeAt, "IHDR")) return DecodeStatus::Corrupt;
+  // The first chunk is the header.
+  const std::optional<PngChunk> first = PngChunks(bytes).next();
+  if (!first) return DecodeStatus::Truncated;
+  if (!first->is("IHDR")) return DecodeStatus::Corrupt;
+  ByteReader header(first->data());
+  const std::uint32_t width = header.u32be(kIhdrWidthAt);
+  const std::uint32_t height = header.u32be(kIhdrHeightAt);
+  if (!header.ok()) return DecodeStatus::Truncated;
   if (!withinPictureLimits(width, height)) return DecodeStatus::OverLimit;
   icon.width = static_cast<int>(width);
   icon.height = static_cast<int>(height);

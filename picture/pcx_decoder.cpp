@@ -1,11 +1,12 @@
 #include "picture/pcx_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "base/rgb.h"
 #include "picture/byte_reads.h"
+#include "picture/indexed_row.h"
 #include "picture/picture_limits.h"
 
 namespace moxilo {
@@ -80,17 +81,18 @@ DecodeStatus decodePcx(ByteSpan bytes, RowSink& sink) {
   const std::uint32_t height = bottom - top + 1;
   if (!withinPictureLimits(width, height)) return DecodeStatus::OverLimit;
   const std::uint32_t bytesPerLine = header.u16le(kBytesPerLineAt);
-  if (bytesPerLine < (std::uint64_t{width} * bitsPerPixel + 7) / 8) return DecodeStatus::Corrupt;
+  if (bytesPerLine < packedRowBytes(width, bitsPerPixel)) return DecodeStatus::Corrupt;
 
-  std::array<Pixel, 256> palette{};
+  IndexedPalette palette{};
   ByteSpan data = bytes.subspan(kHeaderSize);
   if (bitsPerPixel == 8) {
     if (data.size() < kPaletteSize) return DecodeStatus::Truncated;
-    ByteReader table(data.last(kPaletteSize));
-    if (table.u8(0) != kPaletteMarker) return DecodeStatus::Corrupt;
+    const ByteSpan table = data.last(kPaletteSize);
+    if (table[0] != kPaletteMarker) return DecodeStatus::Corrupt;
+    const ByteRows entries(table.subspan(1), 3);  // red, green, blue
     for (std::size_t k = 0; k < palette.size(); ++k) {
-      const std::size_t rgb = 1 + 3 * k;
-      palette[k] = (Pixel{table.u8(rgb)} << 16) | (Pixel{table.u8(rgb + 1)} << 8) | table.u8(rgb + 2);
+      const ByteSpan rgb = entries.row(k);
+      palette[k] = pixelOf({rgb[0], rgb[1], rgb[2]});
     }
     data = data.first(data.size() - kPaletteSize);
   } else {
@@ -105,11 +107,7 @@ DecodeStatus decodePcx(ByteSpan bytes, RowSink& sink) {
   std::vector<Pixel> pixels(width);
   for (std::uint32_t y = 0; y < height; ++y) {
     if (!reader.fill(line)) return DecodeStatus::Truncated;
-    if (bitsPerPixel == 8) {
-      for (std::uint32_t x = 0; x < width; ++x) pixels[x] = palette[line[x]];
-    } else {
-      for (std::uint32_t x = 0; x < width; ++x) pixels[x] = palette[(line[x >> 3] >> (7 - (x & 7))) & 1];
-    }
+    if (!unpackIndexedRow(line, bitsPerPixel, palette, pixels)) return DecodeStatus::Corrupt;
     sink.row(y, pixels);
   }
   return DecodeStatus::Ok;

@@ -4,6 +4,7 @@
 // Platform-free.
 #include <cstdint>
 
+#include "base/rgb.h"
 #include "picture/pixel.h"
 
 namespace moxilo {
@@ -16,10 +17,10 @@ inline std::uint32_t blendChannel(std::uint32_t c, std::uint32_t under, std::uin
 }
 
 // The colour r, g, b at alpha `a` over white.
-inline Pixel blendOverWhite(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-  if (a == 255) return (r << 16) | (g << 8) | b;
-  return (blendChannel(r, kWhiteChannel, a) << 16) | (blendChannel(g, kWhiteChannel, a) << 8) |
-         blendChannel(b, kWhiteChannel, a);
+inline Pixel blendOverWhite(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  if (a == 255) return pixelOf({r, g, b});
+  const auto overWhite = [a](std::uint8_t c) { return static_cast<std::uint8_t>(blendChannel(c, kWhiteChannel, a)); };
+  return pixelOf({overWhite(r), overWhite(g), overWhite(b)});
 }
 
 }  // namespace moxilo

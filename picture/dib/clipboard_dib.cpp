@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/rgb.h"
 #include "picture/bmp_file_image.h"
 #include "picture/bmp_layout.h"
 #include "picture/byte_reads.h"
@@ -133,27 +134,44 @@ std::optional<Format> readFormat(ByteSpan block) {
   return format;
 }
 
-std::uint32_t pixelAt(ByteReader& row, std::uint64_t x, std::uint32_t bitCount) {
-  return bitCount == 16 ? row.u16le(x * 2) : row.u32le(x * 4);
-}
-
-// The `y`th stored row.
-ByteSpan storedRow(const Format& format, std::int64_t y) {
-  return format.rows.subspan(static_cast<std::size_t>(format.stride * static_cast<std::uint64_t>(y)),
-                             static_cast<std::size_t>(format.stride));
+// The `x`th pixel of a stored row, its bytes little-endian: 24 bits are blue,
+// green, red, so 0x00RRGGBB already. `row` holds the row's pixels.
+std::uint32_t pixelAt(ByteSpan row, std::size_t x, std::uint32_t bitCount) {
+  const std::size_t size = bitCount / 8;
+  const ByteSpan bytes = row.subspan(x * size, size);
+  std::uint32_t value = 0;
+  for (std::size_t k = size; k-- > 0;) value = (value << 8) | bytes[k];
+  return value;
 }
 
 // Whether any pixel has alpha above 0. Programs that write no alpha leave it
 // 0 everywhere, and synthesized V5 headers still give the mask: such a
 // picture is opaque, not wholly transparent.
-bool anyAlpha(const Format& format) {
+bool anyAlpha(const Format& format, const ByteRows& rows) {
+  const auto width = static_cast<std::size_t>(format.width);
   for (std::int64_t y = 0; y < format.height; ++y) {
-    ByteReader row(storedRow(format, y));
-    for (std::int64_t x = 0; x < format.width; ++x) {
-      if (format.alpha.value(pixelAt(row, static_cast<std::uint64_t>(x), format.bitCount)) != 0) return true;
+    const ByteSpan row = rows.row(static_cast<std::uint64_t>(y));
+    if (row.size() < packedRowBytes(width, format.bitCount)) return false;
+    for (std::size_t x = 0; x < width; ++x) {
+      if (format.alpha.value(pixelAt(row, x, format.bitCount)) != 0) return true;
     }
   }
   return false;
+}
+
+// The colours of one stored row; false when `stored` is too short for them.
+bool readRow(const Format& format, ByteSpan stored, bool blend, std::span<Pixel> out) {
+  if (stored.size() < packedRowBytes(out.size(), format.bitCount)) return false;
+  for (std::size_t x = 0; x < out.size(); ++x) {
+    const std::uint32_t pixel = pixelAt(stored, x, format.bitCount);
+    if (!format.useMasks) {
+      out[x] = pixel;
+      continue;
+    }
+    const Rgb rgb{format.red.value(pixel), format.green.value(pixel), format.blue.value(pixel)};
+    out[x] = blend ? blendOverWhite(rgb.red, rgb.green, rgb.blue, format.alpha.value(pixel)) : pixelOf(rgb);
+  }
+  return true;
 }
 
 }  // namespace
@@ -162,43 +180,18 @@ std::optional<ByteBuffer> bmpFileOfDib(ByteSpan dib) {
   const std::optional<Format> found = readFormat(dib);
   if (!found) return std::nullopt;
   const Format& format = *found;
-  // Within the canvas limit every size fits the file's 32-bit fields.
-  const std::optional<BmpFileSizes> sizes = bmpFileSizes(format.width, format.height);
-  if (!sizes) return std::nullopt;
-
-  ByteBuffer file(sizes->fileSize);
-  const BmpFileHeader fileHeader = bmpFileHeader(kBmpInfoHeaderSize + sizes->imageSize);
-  const BmpInfoHeader infoHeader = bmpInfoHeader(static_cast<std::int32_t>(format.width),
-                                                 static_cast<std::int32_t>(format.height), sizes->imageSize);
-  const auto afterFileHeader = std::copy(fileHeader.begin(), fileHeader.end(), file.begin());
-  std::copy(infoHeader.begin(), infoHeader.end(), afterFileHeader);
-
-  const bool blend = format.alpha.max != 0 && anyAlpha(format);
-  const std::span<std::uint8_t> outRows = std::span<std::uint8_t>(file).subspan(kBmpPixelOffset);
-  for (std::int64_t y = 0; y < format.height; ++y) {
-    // Stored rows run bottom-up unless the height was negative; the file's do.
-    const ByteSpan stored = storedRow(format, format.topDown ? format.height - 1 - y : y);
-    const std::span<std::uint8_t> outRow =
-        outRows.subspan(static_cast<std::size_t>(sizes->stride * static_cast<std::uint64_t>(y)), sizes->stride);
-    if (!format.useMasks) {
-      // Blue, green, red bytes already, as the file stores them.
-      const ByteSpan pixels = stored.first(static_cast<std::size_t>(format.width * 3));
-      std::copy(pixels.begin(), pixels.end(), outRow.begin());
-      continue;
-    }
-    ByteReader row(stored);
-    for (std::int64_t x = 0; x < format.width; ++x) {
-      const std::span<std::uint8_t> out = outRow.subspan(static_cast<std::size_t>(x * 3), 3);
-      const std::uint32_t pixel = pixelAt(row, static_cast<std::uint64_t>(x), format.bitCount);
-      out[0] = format.blue.value(pixel);
-      out[1] = format.green.value(pixel);
-      out[2] = format.red.value(pixel);
-      if (blend) {
-        const std::uint8_t alpha = format.alpha.value(pixel);
-        for (std::uint8_t& c : out) c = static_cast<std::uint8_t>(blendChannel(c, kWhiteChannel, alpha));
-      }
-    }
-  }
+  const ByteRows rows(format.rows, format.stride);
+  const bool blend = format.alpha.max != 0 && anyAlpha(format, rows);
+  // Stored rows run bottom-up unless the height was negative.
+  const auto height = static_cast<std::uint64_t>(format.height);
+  bool whole = true;
+  std::optional<ByteBuffer> file =
+      encodeBmp({static_cast<int>(format.width), static_cast<int>(format.height)},
+                [&](std::uint32_t y, std::span<Pixel> out) {
+                  const ByteSpan stored = rows.row(format.topDown ? y : height - 1 - y);
+                  whole = whole && readRow(format, stored, blend, out);
+                });
+  if (!whole) return std::nullopt;
   return file;
 }
 

@@ -1,5 +1,8 @@
 #include "picture/gif/gif_blocks.h"
 
+#include <algorithm>
+
+#include "base/rgb.h"
 #include "picture/animation.h"
 #include "picture/byte_reads.h"
 
@@ -114,10 +117,11 @@ std::uint32_t gifRowAt(const GifFrame& frame, std::uint32_t streamRow) {
 
 GifPalette gifPalette(const GifFrame& frame) {
   GifPalette palette{};
-  const std::size_t entries = frame.colours.size() / 3;
+  const ByteRows table(frame.colours, 3);  // red, green, blue
+  const std::uint64_t entries = std::min<std::uint64_t>(table.count(), palette.size());
   for (std::size_t i = 0; i < entries; ++i) {
-    const std::uint8_t* rgb = &frame.colours[3 * i];
-    palette[i] = (Pixel{rgb[0]} << 16) | (Pixel{rgb[1]} << 8) | rgb[2];
+    const ByteSpan rgb = table.row(i);
+    palette[i] = pixelOf({rgb[0], rgb[1], rgb[2]});
   }
   if (frame.transparentIndex) palette[*frame.transparentIndex] = kGifTransparent;
   return palette;

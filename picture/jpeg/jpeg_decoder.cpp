@@ -14,6 +14,7 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
+#include "base/rgb.h"
 #include "picture/jpeg/jpeg_coefficient_store.h"
 #include "picture/jpeg/jpeg_error_escape.h"
 #include "picture/picture_limits.h"
@@ -67,10 +68,8 @@ void limitScans(j_common_ptr cinfo) {
 void invertedCmykToPixels(const JSAMPLE* cmyk, Pixel* out, JDIMENSION width) {
   for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
     const unsigned k = cmyk[3];
-    const unsigned r = (cmyk[0] * k + 127) / 255;
-    const unsigned g = (cmyk[1] * k + 127) / 255;
-    const unsigned b = (cmyk[2] * k + 127) / 255;
-    out[x] = (r << 16) | (g << 8) | b;
+    const auto inked = [k](unsigned c) { return static_cast<std::uint8_t>((c * k + 127) / 255); };
+    out[x] = pixelOf({inked(cmyk[0]), inked(cmyk[1]), inked(cmyk[2])});
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The chunks of a PNG file, one after another from the signature on: each
 // chunk's length, type, data and CRC, read only where the bytes hold them.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,18 +16,27 @@ inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 // Chunk lengths are at most 2^31 - 1, the PNG standard's limit.
 inline constexpr std::uint32_t kMaxPngChunkLength = 0x7FFFFFFF;
 
-struct PngChunk {
-  std::uint64_t start = 0;  // of its length field, from the file's start
-  std::uint32_t length = 0;
+// One chunk as the walk found it. Only the walk makes one, so its type is
+// always held: the fields are read, never built.
+class PngChunk {
+ public:
+  const std::uint64_t start;  // of its length field, from the file's start
   // The type and as much of the data as the bytes hold, the bytes the CRC
   // covers.
-  ByteSpan typeAndData;
-  std::optional<std::uint32_t> crc;  // only when the whole chunk is held
+  const ByteSpan typeAndData;
+  const std::optional<std::uint32_t> crc;  // only when the whole chunk is held
 
-  ByteSpan data() const { return typeAndData.subspan(4); }
+  ByteSpan data() const { return typeAndData.subspan(kTypeSize); }
   bool is(std::string_view type) const { return holdsText(typeAndData, 0, type); }
   // Critical chunks have an upper-case first letter.
   bool critical() const { return (typeAndData[0] & 0x20) == 0; }
+
+ private:
+  friend class PngChunks;
+  static constexpr std::size_t kTypeSize = 4;
+
+  PngChunk(std::uint64_t chunkStart, ByteSpan chunkTypeAndData, std::optional<std::uint32_t> chunkCrc)
+      : start(chunkStart), typeAndData(chunkTypeAndData), crc(chunkCrc) {}
 };
 
 class PngChunks {

@@ -10,6 +10,7 @@
 #include <spng.h>
 #include <zlib.h>
 
+#include "base/rgb.h"
 #include "picture/png/png_chunks.h"
 #include "picture/picture_limits.h"
 #include "picture/straight_alpha.h"
@@ -41,17 +42,17 @@ std::uint32_t spacedCount(std::uint32_t length, std::uint32_t start, std::uint32
 enum class Layout { Rgb8, Rgba8, Rgba16 };
 
 // A 16-bit channel over 16-bit white, rounded once to 8 bits.
-inline std::uint32_t blend16(std::uint64_t c, std::uint64_t a) {
+inline std::uint8_t blend16(std::uint64_t c, std::uint64_t a) {
   constexpr std::uint64_t kMax = 65535;
   const std::uint64_t scaled = a * c + (kMax - a) * kMax;  // the channel times kMax
-  return static_cast<std::uint32_t>((scaled * 255 + kMax * kMax / 2) / (kMax * kMax));
+  return static_cast<std::uint8_t>((scaled * 255 + kMax * kMax / 2) / (kMax * kMax));
 }
 
 void toPixels(Layout layout, const std::uint8_t* in, Pixel* out, std::uint32_t width) {
   switch (layout) {
     case Layout::Rgb8:
       for (std::uint32_t x = 0; x < width; ++x, in += 3) {
-        out[x] = (Pixel{in[0]} << 16) | (Pixel{in[1]} << 8) | in[2];
+        out[x] = pixelOf({in[0], in[1], in[2]});
       }
       return;
     case Layout::Rgba8:
@@ -61,7 +62,7 @@ void toPixels(Layout layout, const std::uint8_t* in, Pixel* out, std::uint32_t w
       const auto* samples = reinterpret_cast<const std::uint16_t*>(in);
       for (std::uint32_t x = 0; x < width; ++x, samples += 4) {
         const std::uint64_t a = samples[3];
-        out[x] = (blend16(samples[0], a) << 16) | (blend16(samples[1], a) << 8) | blend16(samples[2], a);
+        out[x] = pixelOf({blend16(samples[0], a), blend16(samples[1], a), blend16(samples[2], a)});
       }
       return;
     }

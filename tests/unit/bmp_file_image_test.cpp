@@ -87,5 +87,26 @@ TEST(BmpFileImage, HeadersOfTheAvatarAndOfLargeValues) {
   EXPECT_EQ(size, (std::vector<std::uint8_t>{0xF4, 0xF3, 0xF2, 0xF1}));
 }
 
+// The headers, then the rows from the bottom one up, blue, green, red a pixel
+// and zeros to four bytes; a picture whose pixels do not match its size, or
+// that has none, gives no file.
+TEST(BmpFileImage, EncodesPicturesBottomRowFirst) {
+  const StillImage image{{5, 2}, {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0,
+                                  0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F}};
+  const std::optional<ByteBuffer> file = encodeBmp(image);
+  ASSERT_TRUE(file);
+  const BmpFileHeader fileHeader = bmpFileHeader(kBmpInfoHeaderSize + 32);
+  const BmpInfoHeader infoHeader = bmpInfoHeader(5, 2, 32);
+  ByteBuffer want(fileHeader.begin(), fileHeader.end());
+  want.insert(want.end(), infoHeader.begin(), infoHeader.end());
+  want.insert(want.end(), {0x03, 0x02, 0x01, 0x06, 0x05, 0x04, 0x09, 0x08, 0x07, 0x0C, 0x0B, 0x0A, 0x0F, 0x0E, 0x0D, 0,
+                           0x30, 0x20, 0x10, 0x60, 0x50, 0x40, 0x90, 0x80, 0x70, 0xC0, 0xB0, 0xA0, 0xF0, 0xE0, 0xD0, 0});
+  EXPECT_EQ(*file, want);
+
+  EXPECT_FALSE(encodeBmp(StillImage{}));
+  EXPECT_FALSE(encodeBmp(StillImage{{5, 2}, std::vector<Pixel>(9)})) << "a pixel short";
+  EXPECT_FALSE(encodeBmp(StillImage{{5, 2}, std::vector<Pixel>(11)})) << "a pixel over";
+}
+
 }  // namespace
 }  // namespace moxilo

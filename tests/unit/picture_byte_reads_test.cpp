@@ -62,6 +62,20 @@ TEST(ByteReader, TextMatchesOnlyWhereTheBytesHoldIt) {
   EXPECT_FALSE(holdsText({}, 0, "R"));
 }
 
+// Rows are handed out whole or not at all: the last row cut short, a row
+// past the end and a row number whose offset would wrap give nothing.
+TEST(ByteRows, GivesOnlyRowsTheBytesHoldWhole) {
+  const ByteBuffer bytes = {1, 2, 3, 4, 5, 6, 7};
+  const ByteRows rows(bytes, 3);
+  EXPECT_EQ(rows.count(), 2u);
+  EXPECT_EQ(ByteBuffer(rows.row(1).begin(), rows.row(1).end()), (ByteBuffer{4, 5, 6}));
+  EXPECT_TRUE(rows.row(2).empty()) << "one of its three bytes held";
+  EXPECT_TRUE(rows.row(std::numeric_limits<std::uint64_t>::max() / 3 + 1).empty()) << "offset wraps";
+  EXPECT_TRUE(ByteRows(bytes, 8).row(0).empty()) << "a row longer than the bytes";
+  EXPECT_EQ(ByteRows(bytes, 0).count(), 0u);
+  EXPECT_TRUE(ByteRows(bytes, 0).row(0).empty());
+}
+
 // The chunks of a PNG: each with its type, the data the bytes hold and its
 // CRC when the whole chunk is there; the walk stops at a chunk header cut
 // short or a length past 2^31 - 1.
