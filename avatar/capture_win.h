@@ -1,5 +1,5 @@
 #pragma once
-// Window capture: what one window shows on screen, frame and child windows
+// Window capture: what one window shows on screen, non-client area and child windows
 // included, as a BmpFileImage (picture/bmp_file_image.h) of the window's size.
 #include <windows.h>
 
