@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,9 +157,11 @@ int bench(HWND box, const ByteBuffer& bytes, const char* name, int openRuns, int
   std::printf("%s build, JPEG %s: %.1f MB; box %d x %d\n", sizeof(void*) == 4 ? "i686" : "x86_64",
               name, bytes.size() / 1e6, kBoxWidth, kBoxHeight);
 
-  // (a) Each run replaces the previous run's picture, as a second Open does.
+  // (a) Each run replaces the previous run's picture, as a second Open does;
+  // the box shares the file's bytes once read, as here.
+  const SharedBytes shared = std::make_shared<const ByteBuffer>(bytes);
   const Timing open = measure(openRuns, [&] {
-    view.show(bytes);
+    view.show(shared);
     InvalidateRect(box, nullptr, TRUE);
     UpdateWindow(box);
   });
