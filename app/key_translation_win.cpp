@@ -104,9 +104,9 @@ bool preTranslateKey(MSG& message) {
     case KeyAction::Kind::Copy:
       raiseEvent(*record, kWindowItself, Event::Copied);
       return true;
-    case KeyAction::Kind::Frame:
+    case KeyAction::Kind::Zoom:
       if (PictureBox* box = PictureBox::from(record->controls.window(action.control))) {
-        box->frameKey(action.frameKey, action.shift);
+        box->zoomKey(action.zoomKey, action.shift);
       }
       return true;
   }

@@ -33,28 +33,28 @@ bool copiesAvatar(const WindowDesign& design, const KeyPress& press, int focused
          !focusedIsEditBox(design, focused);
 }
 
-// The keys that frame the picture, all with Ctrl (and without Alt); Shift
+// The keys that zoom and pan the picture, all with Ctrl (and without Alt); Shift
 // makes an arrow's step bigger and changes nothing else. Plain arrows keep
 // doing nothing.
-struct FramingKey {
+struct ZoomKeyRule {
   KeyPress::Key key;
   char character;  // Key::Character only
-  FrameKey frameKey;
+  ZoomKey zoomKey;
 };
-constexpr FramingKey kFramingKeys[] = {
-    {KeyPress::Key::Plus, 0, FrameKey::ZoomIn},     {KeyPress::Key::Minus, 0, FrameKey::ZoomOut},
-    {KeyPress::Key::Left, 0, FrameKey::PanLeft},    {KeyPress::Key::Right, 0, FrameKey::PanRight},
-    {KeyPress::Key::Up, 0, FrameKey::PanUp},        {KeyPress::Key::Down, 0, FrameKey::PanDown},
-    {KeyPress::Key::Character, '0', FrameKey::Reset},
+constexpr ZoomKeyRule kZoomKeyRules[] = {
+    {KeyPress::Key::Plus, 0, ZoomKey::ZoomIn},     {KeyPress::Key::Minus, 0, ZoomKey::ZoomOut},
+    {KeyPress::Key::Left, 0, ZoomKey::PanLeft},    {KeyPress::Key::Right, 0, ZoomKey::PanRight},
+    {KeyPress::Key::Up, 0, ZoomKey::PanUp},        {KeyPress::Key::Down, 0, ZoomKey::PanDown},
+    {KeyPress::Key::Character, '0', ZoomKey::Reset},
 };
 
-std::optional<KeyAction> framingAction(const WindowDesign& design, const KeyPress& press, int focused) {
+std::optional<KeyAction> zoomAction(const WindowDesign& design, const KeyPress& press, int focused) {
   if (!press.ctrl || press.alt || focusedIsEditBox(design, focused)) return std::nullopt;
   const int box = pictureBoxOf(design);
   if (box == 0) return std::nullopt;
-  for (const FramingKey& rule : kFramingKeys) {
+  for (const ZoomKeyRule& rule : kZoomKeyRules) {
     if (rule.key == press.key && (rule.key != KeyPress::Key::Character || rule.character == press.character)) {
-      return KeyAction{KeyAction::Kind::Frame, box, rule.frameKey, press.shift};
+      return KeyAction{KeyAction::Kind::Zoom, box, rule.zoomKey, press.shift};
     }
   }
   return std::nullopt;
@@ -124,7 +124,7 @@ KeyAction decideKey(const WindowDesign& design, const KeyPress& press, int focus
   using Kind = KeyAction::Kind;
   if (pastesPicture(design, press, focused)) return {Kind::Paste};
   if (copiesAvatar(design, press, focused)) return {Kind::Copy};
-  if (const std::optional<KeyAction> framing = framingAction(design, press, focused)) return *framing;
+  if (const std::optional<KeyAction> zoom = zoomAction(design, press, focused)) return *zoom;
   switch (press.key) {
     case KeyPress::Key::Tab: {
       if (press.ctrl || press.alt) return {};

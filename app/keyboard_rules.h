@@ -1,6 +1,6 @@
 #pragma once
 // What a window does with a key press before the focused control sees it: tab
-// order, mnemonics, Esc and Enter, paste and copy, and the keys that frame the
+// order, mnemonics, Esc and Enter, paste and copy, and the keys that zoom and pan the
 // picture of a window with a picture box, decided from the window's design.
 // Platform-free; the Windows side reads the key and carries the action out.
 #include <functional>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/window_design.h"
-#include "picture/framing/frame_view.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 
@@ -31,12 +31,12 @@ struct KeyAction {
     Close,      // close the window as its close box does
     Paste,      // run the window's pasted event
     Copy,       // run the window's copied event
-    Frame,      // `frameKey` to the picture box `control`
+    Zoom,       // `zoomKey` to the picture box `control`
   };
   Kind kind = Kind::PassOn;
   int control = 0;
-  FrameKey frameKey = FrameKey::Reset;  // Kind::Frame
-  bool shift = false;                   // Kind::Frame: an arrow's bigger step
+  ZoomKey zoomKey = ZoomKey::Reset;  // Kind::Zoom
+  bool shift = false;                // Kind::Zoom: an arrow's bigger step
 };
 
 // Whether a control's window is visible and enabled right now.

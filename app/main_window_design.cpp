@@ -3,7 +3,7 @@
 #include "app/control_ids.h"
 #include "app/resource_ids.h"
 #include "app/window_design.h"
-#include "picture/framing/frame_view.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 namespace {

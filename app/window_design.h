@@ -54,7 +54,7 @@ inline bool isBound(const WindowDesign& design, int control, Event event) {
   return boundCommand(design, control, event) != Command::Nothing;
 }
 
-// The window's picture box, which its wheel, drag and framing keys reach: the
+// The window's picture box, which its wheel, drag and zoom keys reach: the
 // first in design order; 0 when it has none.
 int pictureBoxOf(const WindowDesign& design);
 

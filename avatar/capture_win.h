@@ -1,6 +1,6 @@
 #pragma once
-// Window capture: what one window shows on screen, frame and child windows
-// included, as pixels of the window's size or as a BmpFileImage
+// Window capture: what one window shows on screen, non-client area and child
+// windows included, as pixels of the window's size or as a BmpFileImage
 // (picture/bmp_file_image.h) of them.
 #include <windows.h>
 

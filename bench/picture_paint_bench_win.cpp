@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ constexpr int kBoxWidth = 136;
 constexpr int kBoxHeight = 130;
 constexpr int kDefaultOpenRuns = 7;
 constexpr int kDefaultRepaintRuns = 50;
-constexpr char kFrameClass[] = "PicturePaintBenchFrame";
+constexpr char kMainClass[] = "PicturePaintBenchWindow";
 constexpr char kBoxClass[] = "PicturePaintBenchBox";
 
 double seconds() {
@@ -104,17 +105,17 @@ LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 bool registerClasses(HINSTANCE instance) {
-  WNDCLASSEXA frame{};
-  frame.cbSize = sizeof frame;
-  frame.lpfnWndProc = DefWindowProcA;
-  frame.hInstance = instance;
-  frame.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  frame.lpszClassName = kFrameClass;
-  WNDCLASSEXA box = frame;
+  WNDCLASSEXA topLevel{};
+  topLevel.cbSize = sizeof topLevel;
+  topLevel.lpfnWndProc = DefWindowProcA;
+  topLevel.hInstance = instance;
+  topLevel.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  topLevel.lpszClassName = kMainClass;
+  WNDCLASSEXA box = topLevel;
   box.lpfnWndProc = boxProc;
   box.hbrBackground = nullptr;
   box.lpszClassName = kBoxClass;
-  return RegisterClassExA(&frame) != 0 && RegisterClassExA(&box) != 0;
+  return RegisterClassExA(&topLevel) != 0 && RegisterClassExA(&box) != 0;
 }
 
 // A DIB section holding the full-size picture, for the StretchBlt peer.
@@ -156,9 +157,11 @@ int bench(HWND box, const ByteBuffer& bytes, const char* name, int openRuns, int
   std::printf("%s build, JPEG %s: %.1f MB; box %d x %d\n", sizeof(void*) == 4 ? "i686" : "x86_64",
               name, bytes.size() / 1e6, kBoxWidth, kBoxHeight);
 
-  // (a) Each run replaces the previous run's picture, as a second Open does.
+  // (a) Each run replaces the previous run's picture, as a second Open does;
+  // the box shares the file's bytes once read, as here.
+  const SharedBytes shared = std::make_shared<const ByteBuffer>(bytes);
   const Timing open = measure(openRuns, [&] {
-    view.show(bytes);
+    view.show(shared);
     InvalidateRect(box, nullptr, TRUE);
     UpdateWindow(box);
   });
@@ -242,19 +245,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot register the window classes\n");
     return 1;
   }
-  HWND frame = CreateWindowExA(0, kFrameClass, "picture paint bench", WS_OVERLAPPEDWINDOW, 100, 100, 300, 250,
-                               nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, kMainClass, "picture paint bench", WS_OVERLAPPEDWINDOW, 100, 100, 300, 250,
+                                nullptr, nullptr, instance, nullptr);
   HWND box = CreateWindowExA(0, kBoxClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, kBoxWidth,
-                             kBoxHeight, frame, nullptr, instance, nullptr);
-  if (!frame || !box) {
+                             kBoxHeight, window, nullptr, instance, nullptr);
+  if (!window || !box) {
     std::fprintf(stderr, "cannot create the windows\n");
     return 1;
   }
-  ShowWindow(frame, SW_SHOWNORMAL);
-  UpdateWindow(frame);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
   pump();
 
   const int status = bench(box, bytes, argv[1], openRuns, repaintRuns);
-  DestroyWindow(frame);
+  DestroyWindow(window);
   return status;
 }

@@ -1,7 +1,7 @@
 // How much a skinned repaint costs against an unskinned one, in the same run:
 // two windows laid out like the main window, one on a plain thread and one on
 // a thread where SkinH_AttachRes (skin 13) and SkinH_SetAero(1) ran. Each
-// round repaints both completely (frame, background, every control), in
+// round repaints both completely (non-client area, background, every control), in
 // alternation so that drift hits both alike. The fastest round of each is the
 // figure least disturbed by other load on the machine; medians are shown too.
 #include <windows.h>

@@ -1,9 +1,9 @@
 // Recognition and decodePicture in both scale modes, as the picture box calls it.
 #include "fuzz/fuzz_harness.h"
 #include "picture/decode_still.h"
-#include "picture/recognise.h"
-#include "picture/framing/frame_view.h"
 #include "picture/gif/gif_animation.h"
+#include "picture/recognise.h"
+#include "picture/zoom/zoom_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const moxilo::ByteSpan bytes{data, size};

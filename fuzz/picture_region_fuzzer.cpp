@@ -1,4 +1,4 @@
-// The framed view over any still picture: rectangles and scales drawn from
+// The zoomed view over any still picture: rectangles and scales drawn from
 // the input's own hash (a view between cover and 1:1, one past 1:1, one at
 // an edge), each decoded at the detail it needs; the open's working copy and
 // its views; a cancelled decode. Every view is the box's size or nothing.
@@ -8,15 +8,15 @@
 
 #include "fuzz/fuzz_harness.h"
 #include "picture/decoded_picture.h"
-#include "picture/framing/region_decode.h"
-#include "picture/framing/working_copy.h"
+#include "picture/zoom/region_decode.h"
+#include "picture/zoom/working_copy.h"
 
 namespace {
 
 using namespace moxilo;
 
 PictureRect randomRect(Size picture, std::mt19937_64& random) {
-  const FrameView view(picture, kPictureBox);
+  const ZoomView view(picture, kPictureBox);
   std::uniform_real_distribution<double> unit(0, 1);
   // Log-uniform between a little under cover and a little past the most.
   const double scale = view.coverScale() * std::pow(view.maxScale() * 1.5 / view.coverScale(), unit(random)) * 0.9;
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the open learned another kind or orientation than the headers give");
     fuzz::checkStill(viewFromWorkingCopy(copy, randomRect(upright, random), kPictureBox), kPictureBox);
   }
-  // Straight from the file, then as the framing worker does after the open,
+  // Straight from the file, then as the detail renderer does after the open,
   // from what it learned and kept.
   for (int k = 0; k < 3; ++k) {
     StillImage view;

@@ -4,7 +4,7 @@
 // integer arithmetic, rounded to nearest. Rows may arrive in any order and are
 // folded into the target as they come, so the full-size picture is never held.
 // The target shows the whole source, or a window of it whose edges lie on
-// steps of 1/kWindowSteps of a source pixel (the framed view of a part).
+// steps of 1/kWindowSteps of a source pixel (the zoomed view of a part).
 #include <cstdint>
 #include <vector>
 

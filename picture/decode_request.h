@@ -24,7 +24,7 @@ struct DecodeRequest {
   // detail to be scaled to the box (a JPEG scaled while it is decoded);
   // without one it gets the picture at full size.
   Size box;
-  // The part wanted, in pixels of the picture at full size (the framed view
+  // The part wanted, in pixels of the picture at full size (the zoomed view
   // of a rectangle needs only that). A decoder whose library can leave out
   // rows and columns may hand over only rows that cover it (as pieces of
   // whole rows) and stop after its last row. The whole picture by default.

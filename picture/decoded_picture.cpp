@@ -6,12 +6,12 @@
 #include "picture/animation.h"
 #include "picture/area_scaler.h"
 #include "picture/decode_still.h"
-#include "picture/framing/tee_sink.h"
-#include "picture/framing/working_copy.h"
 #include "picture/orientation.h"
 #include "picture/picture_kinds.h"
 #include "picture/recognise.h"
 #include "picture/sample_scaler.h"
+#include "picture/zoom/tee_sink.h"
+#include "picture/zoom/working_copy.h"
 
 namespace moxilo {
 namespace {

@@ -12,7 +12,7 @@
 namespace moxilo {
 
 class Animation;     // picture/animation.h
-struct WorkingCopy;  // picture/framing/working_copy.h
+struct WorkingCopy;  // picture/zoom/working_copy.h
 
 using DecodedPicture =
     std::variant<std::monostate, StillImage, IconImage, std::unique_ptr<Animation>>;
@@ -20,7 +20,7 @@ using DecodedPicture =
 // Recognises the bytes by their leading bytes and decodes them. A still
 // picture comes back scaled to `box` with `mode`; an animation and an icon keep
 // pointing into `bytes`, which must outlive the result. With `workingCopy`, a
-// still picture's working copy for framing comes out of the same decode.
+// still picture's working copy for zooming comes out of the same decode.
 DecodedPicture decodePicture(ByteSpan bytes, Size box, ScaleMode mode, WorkingCopy* workingCopy = nullptr);
 
 }  // namespace moxilo

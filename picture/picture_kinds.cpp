@@ -8,7 +8,6 @@
 #include "picture/animation.h"
 #include "picture/bmp_decoder.h"
 #include "picture/byte_reads.h"
-#include "picture/framing/still_part.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/icon_directory.h"
@@ -22,6 +21,7 @@
 #include "picture/webp/webp_animation.h"
 #include "picture/webp/webp_decoder.h"
 #include "picture/webp/webp_exif.h"
+#include "picture/zoom/still_part.h"
 
 namespace moxilo {
 namespace {

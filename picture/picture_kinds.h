@@ -19,7 +19,7 @@ class Animation;    // picture/animation.h
 class RowSink;      // picture/row_sink.h
 struct IconImage;   // picture/icon_image.h
 struct StillImage;  // picture/still_image.h
-struct StillPart;   // picture/framing/still_part.h
+struct StillPart;   // picture/zoom/still_part.h
 
 // In the order recognition tries them, which is also the table's order
 // (picture_kinds.cpp checks that at compile time, up to kLastPictureKind).

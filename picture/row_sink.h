@@ -69,7 +69,7 @@ class RowSink {
                         std::uint32_t rowWidth, std::span<const RowPiece> pieces);
 
   // Rows of `before` pixels of `colour`, then `pixels`, then `after` more of `colour`.
-  void framedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
+  void paddedRows(std::uint32_t first, std::uint32_t count, Pixel colour, std::uint32_t before,
                   std::span<const Pixel> pixels, std::uint32_t after) {
     const RowPiece piece{before, pixels};
     const std::uint64_t width = std::uint64_t{before} + pixels.size() + after;

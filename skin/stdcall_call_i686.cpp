@@ -2,7 +2,7 @@
 // the stack pointer in a callee-saved register, pushes the arguments right to
 // left, calls, and compares: an entry that removed more or fewer bytes than it
 // was given (a cdecl entry, a wrong argument count) shows up as a difference.
-// The saved value is put back either way, so the caller's frame stays intact.
+// The saved value is put back either way, so the caller's stack stays intact.
 #include "skin/stdcall_call.h"
 
 extern "C" int moxiloCallEntryBalanced(moxilo::EntryAddress entry, const std::uintptr_t* args,

@@ -19,7 +19,7 @@ struct ButtonLook {
 void paintPushButton(HDC dc, const RECT& rect, const SkinTheme& theme, const ButtonLook& look, const wchar_t* text,
                      int length, HFONT font);
 
-// Frame with the caption on its top edge; the inside is filled with the face
+// Outline with the caption on its top edge; the inside is filled with the face
 // colour. The caller clips child windows out of the DC.
 void paintGroupBox(HDC dc, const RECT& rect, const SkinTheme& theme, bool disabled, const wchar_t* text, int length,
                    HFONT font);

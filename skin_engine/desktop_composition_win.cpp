@@ -22,8 +22,8 @@ SetWindowAttribute setWindowAttribute() {
 
 }  // namespace
 
-void disableSystemFrame(HWND window) {
-  // Only real Windows with composition on shows the effect; Wine draws no frame of its own over ours.
+void disableSystemNonClientRendering(HWND window) {
+  // Only real Windows with composition on shows the effect; Wine draws no non-client area of its own over ours.
   const SetWindowAttribute set = setWindowAttribute();
   if (!set) return;
   const DWORD policy = DWMNCRP_DISABLED;

@@ -7,9 +7,9 @@
 namespace moxilo::skin_engine {
 
 // Where the desktop composes windows, the system draws its own caption and
-// frame over what the engine paints into the non-client area unless the window
+// border over what the engine paints into the non-client area unless the window
 // opts out; this opts `window` out. Composition turning on again resets the
 // choice, so it is made again on WM_DWMCOMPOSITIONCHANGED.
-void disableSystemFrame(HWND window);
+void disableSystemNonClientRendering(HWND window);
 
 }  // namespace moxilo::skin_engine

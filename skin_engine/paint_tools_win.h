@@ -1,5 +1,5 @@
 #pragma once
-// Small drawing helpers shared by the frame and control painters.
+// Small drawing helpers shared by the non-client and control painters.
 #include <windows.h>
 
 #include <cstdint>

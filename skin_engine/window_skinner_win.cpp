@@ -9,16 +9,16 @@
 namespace moxilo::skin_engine {
 namespace {
 
-// A skinned frame is repainted on its own thread, which may not be the
+// A skinned top-level window is repainted on its own thread, which may not be the
 // caller's (the Aero switch can come from any thread). A thread that does not
 // answer (hung, or busy in a long task) holds up the caller no longer than this
-// for each of its frames.
+// for each of its windows.
 constexpr UINT kRefreshWaitLimitMs = 2000;
 
-std::mutex framesMutex;
-std::set<HWND> frames;
+std::mutex skinnedWindowsMutex;
+std::set<HWND> skinnedWindows;
 
-// Top-level windows that never get a frame skin even with a caption style: the
+// Top-level windows that never get a non-client skin even with a caption style: the
 // shadow, menus (#32768), tooltips, combo box lists and input method windows.
 const wchar_t* const kForeignTopLevelClasses[] = {kShadowClassName, L"#32768", L"tooltips_class32", L"ComboLBox",
                                                    L"IME"};
@@ -58,7 +58,7 @@ void skinWindow(HWND window, LONG_PTR style) {
   for (const wchar_t* foreign : kForeignTopLevelClasses) {
     if (name.is(foreign)) return;
   }
-  attachFrameSkin(window);
+  attachNonClientSkin(window);
 }
 
 void skinThreadWindows() {
@@ -69,8 +69,8 @@ void skinThreadWindows() {
 void refreshSkinnedWindows() {
   std::vector<HWND> snapshot;
   {
-    std::lock_guard lock(framesMutex);
-    snapshot.assign(frames.begin(), frames.end());
+    std::lock_guard lock(skinnedWindowsMutex);
+    snapshot.assign(skinnedWindows.begin(), skinnedWindows.end());
   }
   for (HWND window : snapshot) {
     DWORD_PTR ignored = 0;
@@ -78,14 +78,14 @@ void refreshSkinnedWindows() {
   }
 }
 
-void rememberFrame(HWND window) {
-  std::lock_guard lock(framesMutex);
-  frames.insert(window);
+void rememberSkinnedWindow(HWND window) {
+  std::lock_guard lock(skinnedWindowsMutex);
+  skinnedWindows.insert(window);
 }
 
-void forgetFrame(HWND window) {
-  std::lock_guard lock(framesMutex);
-  frames.erase(window);
+void forgetSkinnedWindow(HWND window) {
+  std::lock_guard lock(skinnedWindowsMutex);
+  skinnedWindows.erase(window);
 }
 
 std::wstring windowText(HWND window) {

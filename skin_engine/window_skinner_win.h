@@ -1,6 +1,6 @@
 #pragma once
 // Which windows the engine takes over, and how: top-level windows with a
-// caption get the frame skin, standard Buttons the button skin; every other
+// caption get the non-client skin, standard Buttons the button skin; every other
 // window is left alone.
 #include <windows.h>
 
@@ -16,8 +16,8 @@ void skinWindow(HWND window, LONG_PTR style);
 // Skins every window of the calling thread, children included.
 void skinThreadWindows();
 
-// Frame skin (frame_skin_win.cpp) and button skin (button_skin_win.cpp).
-void attachFrameSkin(HWND window);
+// Non-client skin (non_client_skin_win.cpp) and button skin (button_skin_win.cpp).
+void attachNonClientSkin(HWND window);
 void attachButtonSkin(HWND window);
 
 // Repaints every skinned top-level window with the current skin and Aero
@@ -25,8 +25,8 @@ void attachButtonSkin(HWND window);
 void refreshSkinnedWindows();
 
 // The registry of skinned top-level windows.
-void rememberFrame(HWND window);
-void forgetFrame(HWND window);
+void rememberSkinnedWindow(HWND window);
+void forgetSkinnedWindow(HWND window);
 
 // A window's class name, read once and compared without regard to case, as the
 // system compares class names.
@@ -43,10 +43,10 @@ class WindowClassName {
   wchar_t text_[kMaxChars + 1] = {};
 };
 
-// The window's text (a frame's title, a button's caption), in Unicode.
+// The window's text (a top-level window's title, a button's caption), in Unicode.
 std::wstring windowText(HWND window);
 
-// Sent to a skinned frame to make it repaint itself on its own thread.
+// Sent to a skinned top-level window to make it repaint itself on its own thread.
 UINT refreshMessage();
 
 }  // namespace moxilo::skin_engine

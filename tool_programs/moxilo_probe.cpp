@@ -14,7 +14,7 @@
 //       [--box WxH]                     averaging) is from the exact area
 //                                       average of the full-size picture
 //   moxilo-probe FILE --region X Y W H OUT
-//       [--box WxH] [--opened]          the framed view of the rectangle
+//       [--box WxH] [--opened]          the zoomed view of the rectangle
 //                                       (X, Y, W, H) of the upright picture,
 //                                       in picture pixels, decoded at the
 //                                       detail it needs, as the box shows it;
@@ -39,14 +39,14 @@
 #include "picture/animation.h"
 #include "picture/area_scaler.h"
 #include "picture/decoded_picture.h"
-#include "picture/framing/region_decode.h"
-#include "picture/framing/working_copy.h"
 #include "picture/full_size_sink.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/icon_directory.h"
 #include "picture/orientation.h"
 #include "picture/recognise.h"
 #include "picture/sample_scaler.h"
+#include "picture/zoom/region_decode.h"
+#include "picture/zoom/working_copy.h"
 
 namespace moxilo {
 namespace {

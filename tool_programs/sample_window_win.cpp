@@ -87,7 +87,7 @@ LRESULT CALLBACK badgeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return 0;
 }
 
-LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK topLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     DestroyWindow(window);
     return 0;
@@ -101,7 +101,7 @@ bool registerClasses() {
       const wchar_t* name;
       WNDPROC proc;
       int brush;
-    } classes[] = {{L"SampleFrame", frameProc, COLOR_BTNFACE + 1},
+    } classes[] = {{L"SampleWindow", topLevelProc, COLOR_BTNFACE + 1},
                    {L"SampleLabel", labelProc, COLOR_BTNFACE + 1},
                    {L"SamplePicture", pictureProc, 0},
                    {L"SampleBadge", badgeProc, 0}};
@@ -124,19 +124,19 @@ bool registerClasses() {
 
 HWND createSampleWindow(int left, int top) {
   if (!registerClasses()) return nullptr;
-  HWND frame = CreateWindowExW(0, L"SampleFrame", L"Moxilo     by：Tavren QQ:10000001",
-                               WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, left, top, kSampleWidth, kSampleHeight,
-                               nullptr, nullptr, instance(), nullptr);
-  if (!frame) return nullptr;
+  HWND window = CreateWindowExW(0, L"SampleWindow", L"Moxilo     by：Tavren QQ:10000001",
+                                WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, left, top, kSampleWidth, kSampleHeight,
+                                nullptr, nullptr, instance(), nullptr);
+  if (!window) return nullptr;
   HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
-  SendMessageW(frame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   static HFONT tall = CreateFontW(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, PROOF_QUALITY, 0, L"宋体");
   HWND group = nullptr;
   for (const ControlRow& row : kControls) {
     HWND control = CreateWindowExW(0, row.cls, row.text, WS_CHILD | WS_VISIBLE | row.style, row.left, row.top,
-                                   row.width, row.height, frame, nullptr, instance(), nullptr);
+                                   row.width, row.height, window, nullptr, instance(), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(row.height == 152 && row.width == 80 ? tall : gui), 0);
     group = control;
   }
@@ -145,7 +145,7 @@ HWND createSampleWindow(int left, int top) {
   HWND badge = CreateWindowExW(0, L"SampleBadge", L"", WS_CHILD | WS_VISIBLE, 88, 90, 48, 48, picture, nullptr,
                                instance(), nullptr);
   SetWindowRgn(badge, CreateEllipticRgn(4, 4, 46, 44), FALSE);
-  return frame;
+  return window;
 }
 
 }  // namespace moxilo::skinsample

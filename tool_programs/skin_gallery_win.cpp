@@ -5,7 +5,7 @@
 // user meets: pressed, hovered and disabled buttons, the close box under the
 // pointer, an inactive caption, and a message box.
 // The window is shown on the (virtual) screen and captured from it, so the
-// picture is what a user sees, frame and shadow included.
+// picture is what a user sees, non-client area and shadow included.
 #include <windows.h>
 #include <gdiplus.h>
 #include <shellapi.h>

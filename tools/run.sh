@@ -28,13 +28,13 @@ previous=
 for _ in $(seq 300); do
   sleep 0.1
   display=$(cat "$state/display" 2>/dev/null) || continue
-  frame=$(DISPLAY=":$display" import -window root -depth 8 rgb:- 2>/dev/null | md5sum) || continue
+  screen=$(DISPLAY=":$display" import -window root -depth 8 rgb:- 2>/dev/null | md5sum) || continue
   uniform=$(DISPLAY=":$display" import -window root -format '%[fx:standard_deviation]' info: 2>/dev/null) || continue
-  if [ "$uniform" != 0 ] && [ "$frame" = "$previous" ]; then
+  if [ "$uniform" != 0 ] && [ "$screen" = "$previous" ]; then
     DISPLAY=":$display" import -window root "$shot"
     break
   fi
-  previous=$frame
+  previous=$screen
 done
 WINEPREFIX="$root/$state/prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 wait "$runner" 2>/dev/null || true

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "picture/framing/region_decode.h"
+#include "picture/zoom/region_decode.h"
 
 namespace moxilo {
 namespace {
@@ -29,7 +29,7 @@ AnimationPlayer::AnimationPlayer(HWND box, SharedBytes bytes, std::unique_ptr<An
       dueMs_(nowMs() + animation_->currentDelayMs()),
       worker_(box, canvas(), [this](bool woken) { return play(woken); }, msUntil(dueMs_)) {}
 
-void AnimationPlayer::frame(const std::optional<PictureRect>& rect) {
+void AnimationPlayer::showPart(const std::optional<PictureRect>& rect) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     rect_ = rect;

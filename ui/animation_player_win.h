@@ -1,6 +1,6 @@
 #pragma once
 // An animation played on a ViewWorker. The worker's thread alone advances the
-// animation: it scales each frame when it is due and shows it. Framed, every
+// animation: it scales each frame when it is due and shows it. Zoomed, every
 // frame shows the same rectangle of the canvas; a new rectangle wakes the
 // thread, which redraws the frame on show without advancing. The file's bytes
 // that the animation reads are shared: the player holds them while it plays.
@@ -13,7 +13,7 @@
 
 #include "base/byte_buffer.h"
 #include "picture/animation.h"
-#include "picture/framing/frame_view.h"
+#include "picture/zoom/zoom_view.h"
 #include "ui/view_worker_win.h"
 
 namespace moxilo {
@@ -30,13 +30,13 @@ class AnimationPlayer {
   std::shared_ptr<const StillImage> currentFrame() const { return worker_.shown().image; }
 
   // Shows `rect` of the canvas in every frame from now on; none: stretched.
-  void frame(const std::optional<PictureRect>& rect);
+  void showPart(const std::optional<PictureRect>& rect);
 
  private:
   // The worker's job: the next frame when it is due, or the frame on show
   // again when woken by a new rectangle; the wait until the next is due.
   DWORD play(bool woken);
-  // The canvas as it stands, stretched or framed.
+  // The canvas as it stands, stretched or zoomed.
   std::shared_ptr<const StillImage> canvas() const;
 
   const SharedBytes bytes_;  // first: the animation reads them until it ends

@@ -5,7 +5,7 @@
 namespace moxilo {
 namespace {
 
-constexpr wchar_t kFramingTip[] = L"滚轮缩放，拖动移动，双击还原";
+constexpr wchar_t kGestureTip[] = L"滚轮缩放，拖动移动，双击还原";
 
 TTTOOLINFOW toolOf(HWND box) {
   TTTOOLINFOW tool{};
@@ -13,7 +13,7 @@ TTTOOLINFOW toolOf(HWND box) {
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = box;
   tool.uId = reinterpret_cast<UINT_PTR>(box);
-  tool.lpszText = const_cast<wchar_t*>(kFramingTip);
+  tool.lpszText = const_cast<wchar_t*>(kGestureTip);
   return tool;
 }
 

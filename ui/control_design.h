@@ -33,7 +33,7 @@ struct FontDesign {
 struct WindowSettings {
   const char* title;
   const char16_t* wideTitle;
-  int width;  // outer size, frame and title bar included
+  int width;  // outer size, border and title bar included
   int height;
   int icon;  // the icon resource the window shows, big and small
   // No font: the system's default GUI font.
@@ -68,7 +68,7 @@ struct ControlDesign {
   const char16_t* wideText = u"";
   const FontDesign* font = nullptr;  // null: the system's default GUI font
   std::optional<Rgb> backgroundColor = kDefaultColour;
-  bool border = false;  // labels: thin frame; edit boxes: sunken client edge
+  bool border = false;  // labels: thin border; edit boxes: sunken client edge
   int picture = 0;                                     // image buttons: an RCDATA resource (BMP file)
   std::optional<Rgb> transparentColor = std::nullopt;  // image buttons
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The label control: one line of text, left-aligned and vertically centred,
-// on the button-face colour inside the system's thin frame.
+// on the button-face colour inside the system's thin border.
 #include <windows.h>
 
 #include "ui/window_object_win.h"

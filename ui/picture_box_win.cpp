@@ -25,7 +25,7 @@ PictureBox::~PictureBox() = default;
 void PictureBox::setPictureBytes(ByteBuffer bytes) {
   bytes_ = std::make_shared<const ByteBuffer>(std::move(bytes));
   view_->show(bytes_);
-  activateBoxTooltip(tooltip_, view_->framable());
+  activateBoxTooltip(tooltip_, view_->zoomable());
   InvalidateRect(window(), nullptr, TRUE);
 }
 
@@ -34,7 +34,7 @@ void PictureBox::wheel(int delta, POINT screen) {
   view_->wheel(delta, PointF{static_cast<double>(screen.x), static_cast<double>(screen.y)});
 }
 
-void PictureBox::frameKey(FrameKey key, bool shift) { view_->key(key, shift); }
+void PictureBox::zoomKey(ZoomKey key, bool shift) { view_->key(key, shift); }
 
 void PictureBox::paint(HDC dc) {
   RECT client;
@@ -45,14 +45,14 @@ void PictureBox::paint(HDC dc) {
 
 // The drag holds the mouse, so the picture follows it out of the box too.
 void PictureBox::onLeftDown(POINT point) {
-  if (!view_->framable()) return;
+  if (!view_->zoomable()) return;
   SetCapture(window());
   dragging_ = true;
   dragFrom_ = point;
 }
 
 // The picture moves as far as the mouse did, in box pixels; the first move
-// of a stretched picture frames it first.
+// of a stretched picture zooms it first.
 void PictureBox::onMouseMove(POINT point) {
   if (!dragging_) return;
   const int dx = point.x - dragFrom_.x;
@@ -64,7 +64,7 @@ void PictureBox::onMouseMove(POINT point) {
 
 // Over the picture itself (not the Badge, whose own message comes here too).
 bool PictureBox::onSetCursor(HWND under, int hit) {
-  if (under != window() || hit != HTCLIENT || !view_->framable()) return false;
+  if (under != window() || hit != HTCLIENT || !view_->zoomable()) return false;
   SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEALL)));
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // 图片框1: the picture box of the avatar area. A borderless child window of our
 // own class that keeps the exact bytes last assigned and paints them over its
-// button-face background: stretched as they open, framed by the user's wheel,
+// button-face background: stretched as they open, zoomed and panned by the user's wheel,
 // drag and keys, stretched again by a double-click. The Badge is its child.
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 
 #include "base/byte_buffer.h"
 #include "base/scoped_gdi_win.h"
-#include "picture/framing/frame_view.h"
+#include "picture/zoom/zoom_view.h"
 #include "ui/window_object_win.h"
 
 namespace moxilo {
@@ -40,8 +40,8 @@ class PictureBox : public WindowObject<PictureBox> {
   // A wheel turn of `delta` units with the cursor at `screen`, wherever the
   // window system sent it: zooms about that point of the box.
   void wheel(int delta, POINT screen);
-  // A framing key (zoom, pan, back to stretched).
-  void frameKey(FrameKey key, bool shift);
+  // A zoom key (zoom, pan, back to stretched).
+  void zoomKey(ZoomKey key, bool shift);
 
   void paint(HDC dc);
 

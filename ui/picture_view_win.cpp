@@ -9,10 +9,10 @@
 #include "base/scoped_gdi_win.h"
 #include "picture/animation.h"
 #include "picture/decoded_picture.h"
-#include "picture/framing/working_copy.h"
+#include "picture/zoom/working_copy.h"
 #include "ui/animation_player_win.h"
+#include "ui/detail_renderer_win.h"
 #include "ui/draw_image_win.h"
-#include "ui/frame_renderer_win.h"
 
 namespace moxilo {
 namespace {
@@ -46,12 +46,12 @@ bool sameRect(const PictureRect& a, const PictureRect& b) {
 
 }  // namespace
 
-// A still picture: stretched as it opened, and what framing it needs.
+// A still picture: stretched as it opened, and what zooming it needs.
 struct ShownStill {
   std::shared_ptr<const StillImage> stretched;
   WorkingCopy copy;
-  std::shared_ptr<const StillImage> quickView;  // of the framed rectangle, from the working copy
-  std::unique_ptr<FrameRenderer> renderer;      // null when the working copy is the whole picture
+  std::shared_ptr<const StillImage> quickView;  // of the zoomed rectangle, from the working copy
+  std::unique_ptr<DetailRenderer> renderer;     // null when the working copy is the whole picture
 };
 
 struct ShownIcon {
@@ -67,55 +67,55 @@ struct PictureView::State {
   // Replacing it ends what the old picture ran: an animation's thread, a
   // full-detail decode (cancelled first), each waited for.
   std::variant<std::monostate, ShownStill, ShownIcon, ShownAnimation> shown;
-  FrameView frame;
-  std::optional<PictureRect> framed;  // the rectangle framed now; none: stretched
+  ZoomView zoom;
+  std::optional<PictureRect> zoomed;  // the rectangle zoomed now; none: stretched
   std::uint64_t gesture = 0;          // raised with every new rectangle
 
   void clear() {
     shown = std::monostate{};
-    frame = FrameView();
-    framed.reset();
+    zoom = ZoomView();
+    zoomed.reset();
   }
 
-  // The framed still at full detail when its decode is done, else the quick
+  // The zoomed still at full detail when its decode is done, else the quick
   // view; the still picture stretched; or the animation's frame on show. Null
   // for none (and for an icon, which the system draws).
   std::shared_ptr<const StillImage> image() const {
     if (const auto* animation = std::get_if<ShownAnimation>(&shown)) return animation->player->currentFrame();
     const auto* still = std::get_if<ShownStill>(&shown);
     if (still == nullptr) return nullptr;
-    if (!framed) return still->stretched;
+    if (!zoomed) return still->stretched;
     if (still->renderer) {
       if (std::shared_ptr<const StillImage> full = still->renderer->viewFor(gesture)) return full;
     }
     return still->quickView;
   }
 
-  // Shows the rectangle the frame view names now, when it differs from the one shown.
-  void showFrame() {
+  // Shows the rectangle the zoom view names now, when it differs from the one shown.
+  void showZoomedRect() {
     std::optional<PictureRect> wanted;
-    if (frame.framed()) wanted = frame.visible();
-    if (wanted.has_value() == framed.has_value() && (!wanted || sameRect(*wanted, *framed))) return;
-    framed = wanted;
+    if (zoom.zoomed()) wanted = zoom.visible();
+    if (wanted.has_value() == zoomed.has_value() && (!wanted || sameRect(*wanted, *zoomed))) return;
+    zoomed = wanted;
     ++gesture;
     if (auto* animation = std::get_if<ShownAnimation>(&shown)) {
-      animation->player->frame(framed);
+      animation->player->showPart(zoomed);
     } else if (auto* still = std::get_if<ShownStill>(&shown)) {
-      reframeStill(*still);
+      zoomStill(*still);
     }
     InvalidateRect(box, nullptr, FALSE);
   }
 
-  void reframeStill(ShownStill& still) const {
-    if (!framed) {
+  void zoomStill(ShownStill& still) const {
+    if (!zoomed) {
       if (still.renderer) still.renderer->cancel();
       still.quickView.reset();
       return;
     }
     if (!still.copy.image.pixels.empty()) {
-      still.quickView = std::make_shared<const StillImage>(viewFromWorkingCopy(still.copy, *framed, clientSize(box)));
+      still.quickView = std::make_shared<const StillImage>(viewFromWorkingCopy(still.copy, *zoomed, clientSize(box)));
     }
-    if (still.renderer) still.renderer->request(*framed, gesture);
+    if (still.renderer) still.renderer->request(*zoomed, gesture);
   }
 };
 
@@ -132,48 +132,48 @@ void PictureView::show(SharedBytes bytes) {
   WorkingCopy copy;
   DecodedPicture picture = decodePicture(*bytes, box, mode, &copy);
   if (auto* still = std::get_if<StillImage>(&picture)) {
-    s.frame = FrameView(copy.picture, box);
+    s.zoom = ZoomView(copy.picture, box);
     ShownStill shown{std::make_shared<const StillImage>(std::move(*still)), std::move(copy), nullptr, nullptr};
     // A working copy that is the whole picture already gives every view in full.
     if (!shown.copy.whole()) {
-      shown.renderer = std::make_unique<FrameRenderer>(s.box, std::move(bytes), shown.copy.source, box);
+      shown.renderer = std::make_unique<DetailRenderer>(s.box, std::move(bytes), shown.copy.source, box);
     }
     s.shown = std::move(shown);
   } else if (const auto* icon = std::get_if<IconImage>(&picture)) {
     // The system copies the icon's image: nothing points into the bytes after.
     if (HICON handle = createIcon(*icon)) {
-      s.frame = FrameView(Size{icon->width, icon->height}, box);
+      s.zoom = ZoomView(Size{icon->width, icon->height}, box);
       s.shown = ShownIcon{ScopedIcon(handle)};
     }
   } else if (auto* animation = std::get_if<std::unique_ptr<Animation>>(&picture)) {
-    s.frame = FrameView((*animation)->size(), box);
+    s.zoom = ZoomView((*animation)->size(), box);
     s.shown = ShownAnimation{std::make_unique<AnimationPlayer>(s.box, std::move(bytes), std::move(*animation), box, mode)};
   }
 }
 
-bool PictureView::framable() const { return !std::holds_alternative<std::monostate>(state_->shown); }
+bool PictureView::zoomable() const { return !std::holds_alternative<std::monostate>(state_->shown); }
 
 template <typename Gesture>
 void PictureView::change(Gesture gesture) {
-  if (!framable()) return;
-  gesture(state_->frame);
-  state_->showFrame();
+  if (!zoomable()) return;
+  gesture(state_->zoom);
+  state_->showZoomedRect();
 }
 
 void PictureView::wheel(double delta, PointF cursor) {
-  change([&](FrameView& frame) { frame.wheel(delta, cursor); });
+  change([&](ZoomView& zoom) { zoom.wheel(delta, cursor); });
 }
 
 void PictureView::pan(double dx, double dy) {
-  change([&](FrameView& frame) { frame.pan(dx, dy); });
+  change([&](ZoomView& zoom) { zoom.pan(dx, dy); });
 }
 
-void PictureView::key(FrameKey key, bool shift) {
-  change([&](FrameView& frame) { frame.key(key, shift); });
+void PictureView::key(ZoomKey key, bool shift) {
+  change([&](ZoomView& zoom) { zoom.key(key, shift); });
 }
 
 void PictureView::reset() {
-  change([](FrameView& frame) { frame.reset(); });
+  change([](ZoomView& zoom) { zoom.reset(); });
 }
 
 void PictureView::paint(HDC dc) const {
@@ -182,8 +182,8 @@ void PictureView::paint(HDC dc) const {
   if (const auto* icon = std::get_if<ShownIcon>(&s.shown)) {
     // The system scales an icon as it draws it: the whole icon is drawn at
     // the view's scale, placed so that the visible part fills the box.
-    const Size picture = s.frame.picture();
-    const PictureRect v = s.frame.visible();
+    const Size picture = s.zoom.picture();
+    const PictureRect v = s.zoom.visible();
     const double scaleX = size.width / v.width, scaleY = size.height / v.height;
     DrawIconEx(dc, static_cast<int>(std::lround(-v.left * scaleX)), static_cast<int>(std::lround(-v.top * scaleY)),
                icon->icon.get(), static_cast<int>(std::lround(picture.width * scaleX)),

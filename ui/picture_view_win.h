@@ -1,11 +1,11 @@
 #pragma once
 // What the picture box shows: the decoded form of its bytes, painted stretched
-// over the box, or framed as the user's gestures say (a FrameView). What is
+// over the box, or zoomed as the user's gestures say (a ZoomView). What is
 // shown is one of nothing, a still picture, an icon or an animation. An
 // animation is played by an AnimationPlayer, whose worker thread swaps in each
 // frame and invalidates the box; the box's one paint then draws it, as it
-// draws a still picture. A framed still picture is drawn at once from the
-// open's working copy, and a FrameRenderer's worker decodes the same view at
+// draws a still picture. A zoomed still picture is drawn at once from the
+// open's working copy, and a DetailRenderer's worker decodes the same view at
 // full detail and invalidates the box when it has it. Both workers hold the
 // shared bytes they read, so a new picture never pulls them from under them.
 #include <windows.h>
@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "base/byte_buffer.h"
-#include "picture/framing/frame_view.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 
@@ -30,24 +30,24 @@ class PictureView {
   // playing them when they are animated. The picture starts stretched.
   void show(SharedBytes bytes);
 
-  // Whether the gestures below can frame what is shown: a still picture, an
-  // icon (which the system draws at the framed scale) or an animation.
-  bool framable() const;
-  // The gestures, in box pixels (FrameView); each invalidates the box when the
+  // Whether the gestures below can zoom what is shown: a still picture, an
+  // icon (which the system draws at the zoomed scale) or an animation.
+  bool zoomable() const;
+  // The gestures, in box pixels (ZoomView); each invalidates the box when the
   // view changes.
   void wheel(double delta, PointF cursor);
   void pan(double dx, double dy);
-  void key(FrameKey key, bool shift);
+  void key(ZoomKey key, bool shift);
   void reset();
 
   // Draws the current picture (an animation's frame on show) stretched or
-  // framed over the box's client area, on top of the background the box has
+  // zoomed over the box's client area, on top of the background the box has
   // already filled. Changes nothing.
   void paint(HDC dc) const;
 
  private:
   struct State;
-  // Runs a gesture on the frame view and shows its outcome.
+  // Runs a gesture on the zoom view and shows its outcome.
   template <typename Gesture>
   void change(Gesture gesture);
 

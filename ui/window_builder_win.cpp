@@ -26,7 +26,7 @@ bool registerControlClasses(HINSTANCE instance) {
   return registered;
 }
 
-// Fixed single border: a caption and a thin frame that cannot be dragged,
+// Fixed single border: a caption and a thin border that cannot be dragged,
 // and the close box.
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_CLIPCHILDREN | WS_SYSMENU;
 constexpr DWORD kEditStyle = ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;

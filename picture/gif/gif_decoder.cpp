@@ -52,7 +52,7 @@ DecodeStatus decodeGifStill(ByteSpan bytes, RowSink& sink) {
         const Pixel p = palette[indices[x]];
         row[x] = p == kGifTransparent ? kWhite : p;
       }
-      sink.framedRows(y, 1, kWhite, left, row, width - left - shown);
+      sink.paddedRows(y, 1, kWhite, left, row, width - left - shown);
       drawn[y] = true;
     });
   }

@@ -55,7 +55,7 @@ void endDestination(j_compress_ptr cinfo) {
 }
 
 // Everything that may be live when the library jumps out of a call: kept out
-// of the frame that calls setjmp. The objects are made inside it, since
+// of the function that calls setjmp. The objects are made inside it, since
 // making them may fail too; destroying one never made does nothing.
 struct CropWork {
   JpegErrorEscape errors;

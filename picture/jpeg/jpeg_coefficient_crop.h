@@ -8,8 +8,8 @@
 
 #include "base/byte_buffer.h"
 #include "picture/decode_status.h"
-#include "picture/framing/frame_view.h"
 #include "picture/jpeg/jpeg_kept_coefficients.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 

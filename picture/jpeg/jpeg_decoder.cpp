@@ -92,7 +92,7 @@ bool uniform(std::span<const Pixel> row) {
 }
 
 // Everything that may be live when the library jumps out of a call: kept out
-// of the frame that calls setjmp so no local is left indeterminate.
+// of the function that calls setjmp so no local is left indeterminate.
 struct Decode {
   jpeg_decompress_struct cinfo{};
   ErrorManager errors;

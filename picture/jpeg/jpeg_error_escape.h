@@ -1,7 +1,7 @@
 #pragma once
 // The library's default error exit ends the process; this one jumps back to
 // the call that set `escape`, with the status the error means. Everything
-// that may be live then must be kept outside the frame that calls setjmp.
+// that may be live then must be kept outside the function that calls setjmp.
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h uses FILE
 

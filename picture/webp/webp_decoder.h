@@ -47,7 +47,7 @@ std::optional<Size> webPStoredSize(ByteSpan bytes);
 
 // A part of an opaque lossy still picture that the library crops (its left
 // and top even, as the library takes them) and scales to `scaled` (at most
-// the part's size) while it decodes, so the framed view of a part costs
+// the part's size) while it decodes, so the zoomed view of a part costs
 // only the part's rows and columns in memory.
 struct WebPPart {
   std::uint32_t left = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Real pointer input over the picture box (SendInput), as the framing tests
+// Real pointer input over the picture box (SendInput), as the zoom tests
 // give it: points in box pixels from its top-left corner.
 #include <windows.h>
 

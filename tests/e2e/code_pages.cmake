@@ -7,7 +7,7 @@
 if(WIN32 AND CMAKE_CROSSCOMPILING)
   set(code_page_subset
     "CodePages.*"
-    "MainWindow.OpensCentredWithItsFrameAndTitle"
+    "MainWindow.OpensCentredWithItsBorderAndTitle"
     "MainWindow.ControlsHaveTheirDesignPlaceTextParentAndOrder"
     "MainWindow.ContactButtonDrawsItsCaptionInItsOwnLargeFont"
     "MainWindow.AltMnemonicsRunTheirButtonsWhereverTheFocusIs"

@@ -1,5 +1,5 @@
 #pragma once
-// GIF files written from tables, for the animation and framing tests: a
+// GIF files written from tables, for the animation and zoom tests: a
 // global table of four colours and frames that each cover the canvas, given
 // pixel by pixel as indices into that table.
 #include <cstdint>

@@ -32,7 +32,7 @@ void focusByTab(const Moxilo& app, HWND target) {
   ASSERT_EQ(app.focus(), target);
 }
 
-TEST(MainWindow, OpensCentredWithItsFrameAndTitle) {
+TEST(MainWindow, OpensCentredWithItsBorderAndTitle) {
   Moxilo app;
   HWND main = app.mainWindow();
   EXPECT_TRUE(sameRect(windowRect(main), RECT{307, 272, 307 + 410, 272 + 223})) << describe(windowRect(main));
@@ -109,7 +109,7 @@ TEST(MainWindow, ControlsHaveTheirDesignPlaceTextParentAndOrder) {
 
 // The tallest run of rows with dark (caption) pixels inside a button, and the
 // widest run of columns: the size of one glyph of its caption. Rows and columns
-// that are dark most of their length are the skin's frame lines, not ink.
+// that are dark most of their length are the skin's border lines, not ink.
 struct GlyphSize {
   int height = 0;
   int width = 0;

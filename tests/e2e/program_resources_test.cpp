@@ -1,5 +1,5 @@
 // The binary contract of moxilo.exe's own resources: the application icon with
-// its eight frames and the version resource.
+// its eight images and the version resource.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -39,7 +39,7 @@ class ProgramFile {
   HMODULE module_;
 };
 
-TEST(ProgramResources, ApplicationIconHasItsEightFrames) {
+TEST(ProgramResources, ApplicationIconHasItsEightImages) {
   ProgramFile program;
   ASSERT_NE(program.get(), nullptr);
   const std::string group = program.resource(RT_GROUP_ICON, MAKEINTRESOURCEW(MOXILO_IDI_APP));
@@ -47,11 +47,11 @@ TEST(ProgramResources, ApplicationIconHasItsEightFrames) {
   const WORD count = *reinterpret_cast<const WORD*>(group.data() + 4);
   ASSERT_EQ(group.size(), 6 + count * sizeof(IconGroupEntry));
 
-  std::set<std::pair<int, int>> frames;  // side, bits per pixel
+  std::set<std::pair<int, int>> images;  // side, bits per pixel
   for (WORD i = 0; i < count; ++i) {
     const auto* entry = reinterpret_cast<const IconGroupEntry*>(group.data() + 6 + i * sizeof(IconGroupEntry));
     const int side = entry->width == 0 ? 256 : entry->width;
-    frames.insert({side, entry->bitCount});
+    images.insert({side, entry->bitCount});
     const std::string image = program.resource(RT_ICON, MAKEINTRESOURCEW(entry->id));
     ASSERT_EQ(image.size(), entry->bytes) << side << " px";
     if (side == 256) {
@@ -60,7 +60,7 @@ TEST(ProgramResources, ApplicationIconHasItsEightFrames) {
   }
   const std::set<std::pair<int, int>> want = {{16, 32}, {24, 32}, {32, 32}, {48, 32},
                                               {16, 8},  {32, 8},  {16, 4},  {256, 32}};
-  EXPECT_EQ(frames, want);
+  EXPECT_EQ(images, want);
 
   // The windows load it at the two sizes they show.
   for (int side : {32, 16}) {

@@ -83,7 +83,7 @@ bool pumpUntil(const std::function<bool()>& done) {
 struct TestWindow {
   static inline int clicks = 0;
   static inline int closeRequests = 0;
-  HWND frame = nullptr;
+  HWND topLevel = nullptr;
   HWND button = nullptr;
 
   static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -105,18 +105,18 @@ struct TestWindow {
       return RegisterClassW(&cls) != 0;
     }();
     EXPECT_TRUE(registered);
-    frame = CreateWindowExW(0, L"SkinContractWindow", L"Skin contract", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, left,
-                            100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    button = CreateWindowExW(0, L"Button", L"&Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 20, 80, 28, frame,
+    topLevel = CreateWindowExW(0, L"SkinContractWindow", L"Skin contract", WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                               left, 100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    button = CreateWindowExW(0, L"Button", L"&Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 20, 80, 28, topLevel,
                              nullptr, GetModuleHandleW(nullptr), nullptr);
     pumpPending();
   }
-  ~TestWindow() { DestroyWindow(frame); }
+  ~TestWindow() { DestroyWindow(topLevel); }
 
   COLORREF pixel(int x, int y) const {
-    HDC dc = GetWindowDC(frame);
+    HDC dc = GetWindowDC(topLevel);
     const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(frame, dc);
+    ReleaseDC(topLevel, dc);
     return colour;
   }
 };
@@ -136,11 +136,11 @@ std::vector<HWND> zOrder() {
   return order;
 }
 
-HWND shadowOf(HWND frame) {
+HWND shadowOf(HWND owner) {
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
     wchar_t name[64] = {};
     GetClassNameW(w, name, 64);
-    if (GetWindow(w, GW_OWNER) == frame && std::wstring(name) == L"MoxiloSkinShadow") return w;
+    if (GetWindow(w, GW_OWNER) == owner && std::wstring(name) == L"MoxiloSkinShadow") return w;
   }
   return nullptr;
 }
@@ -151,7 +151,7 @@ TEST(SkinEngineContract, EntriesAreFoundByNameAndRefusedSkinsChangeNothing) {
   ASSERT_NE(engine().aero, nullptr);
   onOwnThread([] {
     TestWindow window(40);
-    const LONG_PTR frameProc = procOf(window.frame);
+    const LONG_PTR topLevelProc = procOf(window.topLevel);
     const LONG_PTR buttonProc = procOf(window.button);
     std::vector<unsigned char> truncated = readSkin(13);
     ASSERT_GT(truncated.size(), 100u);
@@ -167,13 +167,13 @@ TEST(SkinEngineContract, EntriesAreFoundByNameAndRefusedSkinsChangeNothing) {
                    {"wrong signature", foreign}};
     for (const auto& c : refused) {
       EXPECT_EQ(engine().attachSkin(c.bytes), 0) << c.what;
-      EXPECT_EQ(procOf(window.frame), frameProc) << c.what << ": the frame was subclassed";
+      EXPECT_EQ(procOf(window.topLevel), topLevelProc) << c.what << ": the window was subclassed";
       EXPECT_EQ(procOf(window.button), buttonProc) << c.what << ": the button was subclassed";
     }
     // A null pointer with a count must not be read either.
     EXPECT_EQ(engine().attach(nullptr, 26370, "", 0, 0, 0), 0);
     TestWindow later(360);
-    EXPECT_EQ(procOf(later.frame), frameProc) << "a window created after a refusal was skinned";
+    EXPECT_EQ(procOf(later.topLevel), topLevelProc) << "a window created after a refusal was skinned";
   });
 }
 
@@ -183,29 +183,29 @@ TEST(SkinEngineContract, SkinsWindowsWithoutChangingGeometryFocusOrOrder) {
     TestWindow window(360);
     SetFocus(window.button);
     RECT outerBefore{}, clientBefore{};
-    GetWindowRect(window.frame, &outerBefore);
-    GetClientRect(window.frame, &clientBefore);
+    GetWindowRect(window.topLevel, &outerBefore);
+    GetClientRect(window.topLevel, &clientBefore);
     const HWND foregroundBefore = GetForegroundWindow();
     const std::vector<HWND> orderBefore = zOrder();
-    const LONG_PTR frameProc = procOf(window.frame);
+    const LONG_PTR topLevelProc = procOf(window.topLevel);
 
     ASSERT_NE(engine().attachSkin(readSkin(13)), 0);
     engine().aero(1);
     HWND shadow = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (shadow = shadowOf(window.frame)) && IsWindowVisible(shadow); }));
+    ASSERT_TRUE(pumpUntil([&] { return (shadow = shadowOf(window.topLevel)) && IsWindowVisible(shadow); }));
     EXPECT_EQ(GetForegroundWindow(), foregroundBefore);
     EXPECT_EQ(GetFocus(), window.button);
     EXPECT_EQ(zOrder(), orderBefore);
 
     RECT outerAfter{}, clientAfter{};
-    GetWindowRect(window.frame, &outerAfter);
-    GetClientRect(window.frame, &clientAfter);
+    GetWindowRect(window.topLevel, &outerAfter);
+    GetClientRect(window.topLevel, &clientAfter);
     EXPECT_TRUE(EqualRect(&outerBefore, &outerAfter));
     EXPECT_TRUE(EqualRect(&clientBefore, &clientAfter));
-    EXPECT_TRUE(IsWindowEnabled(window.frame));
-    EXPECT_NE(procOf(window.frame), frameProc) << "existing window not skinned";
+    EXPECT_TRUE(IsWindowEnabled(window.topLevel));
+    EXPECT_NE(procOf(window.topLevel), topLevelProc) << "existing window not skinned";
     TestWindow later(680);
-    EXPECT_NE(procOf(later.frame), reinterpret_cast<LONG_PTR>(&TestWindow::proc)) << "later window not skinned";
+    EXPECT_NE(procOf(later.topLevel), reinterpret_cast<LONG_PTR>(&TestWindow::proc)) << "later window not skinned";
 
     // The shadow never takes clicks or activation and never covers the window.
     const LONG_PTR shadowEx = GetWindowLongPtrW(shadow, GWL_EXSTYLE);
@@ -217,12 +217,12 @@ TEST(SkinEngineContract, SkinsWindowsWithoutChangingGeometryFocusOrOrder) {
       EXPECT_NE(WindowFromPoint(p), shadow) << p.x << "," << p.y;
     }
 
-    // Painted in the skin: the outer frame line and the client background.
-    const COLORREF frameLine = window.pixel(0, (outerAfter.bottom - outerAfter.top) / 2);
-    EXPECT_TRUE(frameLine == skinColour(13, "frame.active") || frameLine == skinColour(13, "frame.inactive"))
-        << std::hex << frameLine;
+    // Painted in the skin: the outer border line and the client background.
+    const COLORREF borderLine = window.pixel(0, (outerAfter.bottom - outerAfter.top) / 2);
+    EXPECT_TRUE(borderLine == skinColour(13, "frame.active") || borderLine == skinColour(13, "frame.inactive"))
+        << std::hex << borderLine;
     POINT inside{clientAfter.right - 4, clientAfter.bottom - 4};
-    MapWindowPoints(window.frame, nullptr, &inside, 1);
+    MapWindowPoints(window.topLevel, nullptr, &inside, 1);
     EXPECT_EQ(window.pixel(inside.x - outerAfter.left, inside.y - outerAfter.top), skinColour(13, "face"));
 
     // The button still clicks; the close box hit-tests and asks to close.
@@ -230,17 +230,17 @@ TEST(SkinEngineContract, SkinsWindowsWithoutChangingGeometryFocusOrOrder) {
     SendMessageW(window.button, BM_CLICK, 0, 0);
     EXPECT_EQ(TestWindow::clicks, clicks + 1);
     POINT client0{0, 0};
-    ClientToScreen(window.frame, &client0);
+    ClientToScreen(window.topLevel, &client0);
     const LPARAM closePoint = MAKELPARAM(outerAfter.right - (client0.x - outerAfter.left) - 8,
                                          (outerAfter.top + client0.y) / 2);
-    ASSERT_EQ(SendMessageW(window.frame, WM_NCHITTEST, 0, closePoint), HTCLOSE);
+    ASSERT_EQ(SendMessageW(window.topLevel, WM_NCHITTEST, 0, closePoint), HTCLOSE);
     const int closes = TestWindow::closeRequests;
     // The press captures the mouse, so the release comes in client coordinates.
-    SendMessageW(window.frame, WM_NCLBUTTONDOWN, HTCLOSE, closePoint);
-    EXPECT_EQ(GetCapture(), window.frame);
+    SendMessageW(window.topLevel, WM_NCLBUTTONDOWN, HTCLOSE, closePoint);
+    EXPECT_EQ(GetCapture(), window.topLevel);
     POINT release{GET_X_LPARAM(closePoint), GET_Y_LPARAM(closePoint)};
-    ScreenToClient(window.frame, &release);
-    SendMessageW(window.frame, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+    ScreenToClient(window.topLevel, &release);
+    SendMessageW(window.topLevel, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(TestWindow::closeRequests, closes + 1);
   });
@@ -252,9 +252,9 @@ TEST(SkinEngineContract, AnotherSkinRepaintsAndAeroOffHidesTheShadow) {
     ASSERT_NE(engine().attachSkin(readSkin(13)), 0);
     engine().aero(1);
     HWND shadow = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (shadow = shadowOf(window.frame)) && IsWindowVisible(shadow); }));
+    ASSERT_TRUE(pumpUntil([&] { return (shadow = shadowOf(window.topLevel)) && IsWindowVisible(shadow); }));
     RECT outer{};
-    GetWindowRect(window.frame, &outer);
+    GetWindowRect(window.topLevel, &outer);
     const int midY = (outer.bottom - outer.top) / 2;
     ASSERT_NE(engine().attachSkin(readSkin(7)), 0);
     EXPECT_TRUE(pumpUntil([&] {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The 24-megapixel photo of the end-to-end test of framing at 1:1 and the
+# The 24-megapixel photo of the end-to-end test of zooming to 1:1 and the
 # reference for the spot it shows: djpeg's decode of the whole picture, cut
 # here to the 136 x 130 pixels from (LEFT, TOP), so that the Windows side
 # reads that much and not the 72 MB decode. The photo comes from

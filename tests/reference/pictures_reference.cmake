@@ -22,5 +22,5 @@ endfunction()
 add_corpus_check(reference pictures_reference.sh 600)
 # The JPEG path to the box against the exact area average of the full decode.
 add_corpus_check(fast_jpeg pictures_fast_jpeg.sh 600 ${CMAKE_BINARY_DIR}/bench-data)
-# The framed view of rectangles of the picture against the full decode's.
+# The zoomed view of rectangles of the picture against the full decode's.
 add_corpus_check(region pictures_region.sh 900 ${CMAKE_BINARY_DIR}/pictures-region ${CMAKE_BINARY_DIR}/bench-data)

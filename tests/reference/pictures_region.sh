@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The framed view of rectangles of the upright picture (moxilo-probe
+# The zoomed view of rectangles of the upright picture (moxilo-probe
 # --region) against the full decode's: the exact area average over the same
 # rectangle (ImageMagick's -scale of the crop) where the box shows at least a
 # picture pixel per box pixel, else bilinear samples of it
@@ -32,7 +32,7 @@ passed=0
 failed=0
 
 # The rectangles looked at in a W x H picture: the whole; the largest of
-# the box's shape, centred (the framed view at cover); a 1:1 view off-centre;
+# the box's shape, centred (the zoomed view at cover); a 1:1 view off-centre;
 # the lower right quarter; a view zoomed past 1:1 (34 x 32.5, at fractional
 # places); a thin one at the top-left corner.
 rectangles() {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The reference for a framed view zoomed past 1:1: FULL (a PPM/PAM of the
+"""The reference for a zoomed view zoomed past 1:1: FULL (a PPM/PAM of the
 whole upright picture) sampled bilinearly at the centres of a 136 x 130 box
 over the rectangle X Y W H, the edge pixels repeated past the picture's
 edges, written to OUT as a PPM.

@@ -183,7 +183,7 @@ TEST(KeyboardRules, CtrlCCopiesOnlyWhereTheWindowBindsCopied) {
   }
 }
 
-TEST(KeyboardRules, CtrlKeysFrameThePictureAndPlainKeysKeepTheirMeaning) {
+TEST(KeyboardRules, CtrlKeysZoomThePictureAndPlainKeysKeepTheirMeaning) {
   using Key = KeyPress::Key;
   using Kind = KeyAction::Kind;
   Availability all;
@@ -191,35 +191,35 @@ TEST(KeyboardRules, CtrlKeysFrameThePictureAndPlainKeysKeepTheirMeaning) {
     const char* name;
     KeyPress press;
     Kind want;
-    FrameKey frameKey;
+    ZoomKey zoomKey;
     bool shift;
   } cases[] = {
-      {"Ctrl+=", key(Key::Plus, false, true), Kind::Frame, FrameKey::ZoomIn, false},
-      {"Ctrl+-", key(Key::Minus, false, true), Kind::Frame, FrameKey::ZoomOut, false},
-      {"Ctrl+Left", key(Key::Left, false, true), Kind::Frame, FrameKey::PanLeft, false},
-      {"Ctrl+Right", key(Key::Right, false, true), Kind::Frame, FrameKey::PanRight, false},
-      {"Ctrl+Up", key(Key::Up, false, true), Kind::Frame, FrameKey::PanUp, false},
-      {"Ctrl+Shift+Down", key(Key::Down, true, true), Kind::Frame, FrameKey::PanDown, true},
-      {"Ctrl+0", {Key::Character, '0', false, true, false}, Kind::Frame, FrameKey::Reset, false},
-      {"Left alone", key(Key::Left), Kind::PassOn, FrameKey::Reset, false},
-      {"Shift+Up", key(Key::Up, true), Kind::PassOn, FrameKey::Reset, false},
-      {"= alone", key(Key::Plus), Kind::PassOn, FrameKey::Reset, false},
-      {"0 alone", {Key::Character, '0', false, false, false}, Kind::PassOn, FrameKey::Reset, false},
-      {"Ctrl+Alt+Left", key(Key::Left, false, true, true), Kind::PassOn, FrameKey::Reset, false},
-      {"Ctrl+1", {Key::Character, '1', false, true, false}, Kind::PassOn, FrameKey::Reset, false},
-      {"Ctrl+Tab", key(Key::Tab, false, true), Kind::PassOn, FrameKey::Reset, false},
+      {"Ctrl+=", key(Key::Plus, false, true), Kind::Zoom, ZoomKey::ZoomIn, false},
+      {"Ctrl+-", key(Key::Minus, false, true), Kind::Zoom, ZoomKey::ZoomOut, false},
+      {"Ctrl+Left", key(Key::Left, false, true), Kind::Zoom, ZoomKey::PanLeft, false},
+      {"Ctrl+Right", key(Key::Right, false, true), Kind::Zoom, ZoomKey::PanRight, false},
+      {"Ctrl+Up", key(Key::Up, false, true), Kind::Zoom, ZoomKey::PanUp, false},
+      {"Ctrl+Shift+Down", key(Key::Down, true, true), Kind::Zoom, ZoomKey::PanDown, true},
+      {"Ctrl+0", {Key::Character, '0', false, true, false}, Kind::Zoom, ZoomKey::Reset, false},
+      {"Left alone", key(Key::Left), Kind::PassOn, ZoomKey::Reset, false},
+      {"Shift+Up", key(Key::Up, true), Kind::PassOn, ZoomKey::Reset, false},
+      {"= alone", key(Key::Plus), Kind::PassOn, ZoomKey::Reset, false},
+      {"0 alone", {Key::Character, '0', false, false, false}, Kind::PassOn, ZoomKey::Reset, false},
+      {"Ctrl+Alt+Left", key(Key::Left, false, true, true), Kind::PassOn, ZoomKey::Reset, false},
+      {"Ctrl+1", {Key::Character, '1', false, true, false}, Kind::PassOn, ZoomKey::Reset, false},
+      {"Ctrl+Tab", key(Key::Tab, false, true), Kind::PassOn, ZoomKey::Reset, false},
   };
   for (const auto& c : cases) {
     const KeyAction action = decideKey(mainWindowDesign(), c.press, nudgeLeft, all.test());
     EXPECT_EQ(action.kind, c.want) << c.name;
-    if (c.want != Kind::Frame) continue;
+    if (c.want != Kind::Zoom) continue;
     EXPECT_EQ(action.control, pictureBox) << c.name;
-    EXPECT_EQ(action.frameKey, c.frameKey) << c.name;
+    EXPECT_EQ(action.zoomKey, c.zoomKey) << c.name;
     EXPECT_EQ(action.shift, c.shift) << c.name;
   }
   EXPECT_EQ(decideKey(aboutWindowDesign(), key(Key::Left, false, true), about_window::text, all.test()).kind,
             Kind::PassOn)
-      << "a window without a picture box frames nothing";
+      << "a window without a picture box zooms nothing";
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include "picture/animation.h"
 #include "picture/decoded_picture.h"
-#include "picture/framing/working_copy.h"
 #include "picture/full_size_sink.h"
 #include "picture/jpeg/jpeg_coefficient_crop.h"
 #include "picture/recognise.h"
+#include "picture/zoom/working_copy.h"
 #include "tests/unit/jpeg_test_file.h"
 
 namespace moxilo {

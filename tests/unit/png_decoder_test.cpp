@@ -403,7 +403,7 @@ TEST(PngDecoder, APartIsGivenOnlyItsRowsAndTheDecodeEndsAfterThem) {
   const ByteBuffer cutBelow(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(second + 8 + 2));
   for (const ByteBuffer& bytes : {whole, cutBelow}) {
     PartRowsSink sink;
-    // Rows 3 to 6 only, as the framed view of a rectangle asks for its part.
+    // Rows 3 to 6 only, as the zoomed view of a rectangle asks for its part.
     ASSERT_EQ(decodePng(bytes, sink, {.part = {0, 3, kWidth, 4}}), DecodeStatus::Ok);
     ASSERT_EQ(sink.rows.size(), 4u);
     for (std::uint32_t k = 0; k < 4; ++k) {

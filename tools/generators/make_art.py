@@ -162,7 +162,7 @@ def icon_scene(size):
     def colour(x, y):
         if badge.inside(x, y):
             return badge.colour(x, y)
-        # The avatar: a head and shoulders on a soft sky gradient, with a frame.
+        # The avatar: a head and shoulders on a soft sky gradient, with a border.
         if not superellipse(x, y, tile[0], tile[1], tile[2] - 9 * k, tile[3] - 9 * k, tile[4]):
             return (236, 240, 246)
         if math.hypot(x - 118 * k, y - 98 * k) <= 38 * k:
@@ -250,7 +250,7 @@ def png(rows):
 
 def make_icon():
     rendered = {size: icon_rows(size) for size in (16, 24, 32, 48, 256)}
-    frames = [  # (size, bits, colour count, data)
+    images = [  # (size, bits, colour count, data)
         (256, 32, 0, png(rendered[256])),
         (48, 32, 0, dib(rendered[48], 32)),
         (32, 32, 0, dib(rendered[32], 32)),
@@ -260,10 +260,10 @@ def make_icon():
         (16, 8, 0, dib(rendered[16], 8, palette_256())),
         (16, 4, 16, dib(rendered[16], 4, PALETTE_16)),
     ]
-    directory = struct.pack("<HHH", 0, 1, len(frames))
-    offset = 6 + 16 * len(frames)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
     images = b""
-    for size, bits, colours, data in frames:
+    for size, bits, colours, data in images:
         directory += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data),
                                  offset + len(images))
         images += data

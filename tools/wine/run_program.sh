@@ -4,7 +4,7 @@
 # STATE_DIR holds the 64-bit prefix (made once, guarded by a lock) and the
 # display's logs. Uses $DISPLAY when MOXILO_DISPLAY=keep, else starts its own Xvfb
 # on a free display. The prefix has a 1024x768 virtual desktop, so windows get
-# frames and the screen is 1024x768; LC_ALL=zh_CN.UTF-8 gives code page 936,
+# their borders and the screen is 1024x768; LC_ALL=zh_CN.UTF-8 gives code page 936,
 # or MOXILO_LC_ALL another (zh_TW.UTF-8 950, en_US.UTF-8 1252, ja_JP.UTF-8 932):
 # Wine takes the ANSI code page from the locale. A prefix keeps what it set up
 # for the code page it last ran under, so each code page has a STATE_DIR of its own.

@@ -11,8 +11,8 @@
 #include "picture/decode_request.h"
 #include "picture/row_sink.h"
 #include "picture/still_image.h"
-#include "picture/framing/bilinear_scaler.h"
-#include "picture/framing/frame_view.h"
+#include "picture/zoom/bilinear_scaler.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The framed view at full detail: the box's pixels for any rectangle of the
+// The zoomed view at full detail: the box's pixels for any rectangle of the
 // upright picture, decoded from the file's bytes and what the open learned
 // of them (still_source.h), so no request reads the headers again. Every still kind streams
 // its rows into a ViewSink, which keeps only what the rectangle needs, unless
@@ -9,10 +9,10 @@
 #include <atomic>
 
 #include "picture/decode_status.h"
-#include "picture/framing/frame_view.h"
-#include "picture/framing/still_source.h"
 #include "picture/orientation.h"
 #include "picture/still_image.h"
+#include "picture/zoom/still_source.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 
@@ -29,7 +29,7 @@ DecodeStatus decodeView(ByteSpan bytes, const StillSource& source, const Picture
                         StillImage& view, const std::atomic<bool>* cancel = nullptr);
 
 // The box's view of `rect` of an animation's canvas as it stands: every
-// frame framed alike.
+// frame zoomed alike.
 StillImage viewOfCanvas(const Animation& animation, const PictureRect& rect, Size box);
 
 }  // namespace moxilo

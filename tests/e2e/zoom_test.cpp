@@ -1,7 +1,7 @@
-// Framing the picture with real input (SendInput): the wheel over the box, a
+// Zoom and pan with real input (SendInput): the wheel over the box, a
 // drag and the clamp that stops it, a double-click back to stretched, the
-// framing keys beside the plain ones that do nothing, an animated GIF framed
-// while it plays, and Save and Copy of a framed avatar, which hold exactly what
+// zoom keys beside the plain ones that do nothing, an animated GIF zoomed
+// while it plays, and Save and Copy of a zoomed avatar, which hold exactly what
 // the box shows. The picture is a red disc on white paper with blue squares in
 // its corners, written here, so every state has a shape worked out from the
 // scale: one wheel notch over the centre shows a round disc of 1.25 times the
@@ -24,10 +24,10 @@
 #include <commctrl.h>
 
 #include "gif_writer.h"
-#include "picture/framing/frame_view.h"
-#include "picture/framing/region_decode.h"
 #include "picture/full_size_sink.h"
 #include "picture/png/png_decoder.h"
+#include "picture/zoom/region_decode.h"
+#include "picture/zoom/zoom_view.h"
 #include "tests/unit/jpeg_test_file.h"
 #include "ui/picture_box_win.h"
 
@@ -40,7 +40,7 @@ constexpr double kZoomPerNotch = 1.25;
 
 // The disc picture at `size` times 400 x 200: a disc of radius 60 in the
 // middle and a 20-pixel square in each corner, all times `size`. Twice the
-// size holds more pixels than the open keeps for framing, so its full-detail
+// size holds more pixels than the open keeps for zooming, so its full-detail
 // views come from the worker.
 struct DiscPicture {
   int size;
@@ -156,7 +156,7 @@ DiscShape stretchedDisc(const DiscPicture& disc) {
   const double across = 2 * disc.radius() * kBoxWidth / disc.width();
   return {kBoxWidth / 2.0, kBoxHeight / 2.0, across, 2 * disc.radius() * kBoxHeight / disc.height()};
 }
-DiscShape framedDisc(double scale, const DiscPicture& disc, double x = kBoxWidth / 2.0, double y = kBoxHeight / 2.0) {
+DiscShape zoomedDisc(double scale, const DiscPicture& disc, double x = kBoxWidth / 2.0, double y = kBoxHeight / 2.0) {
   return {x, y, 2 * disc.radius() * scale, 2 * disc.radius() * scale};
 }
 
@@ -183,8 +183,8 @@ bool sameBox(const Pixels& a, const Pixels& b) { return a.width == b.width && a.
 // The full-detail view that the worker must end with, decoded here from the
 // same file for the rectangle the same gestures give.
 moxilo::StillImage fullDetailView(const fs::path& file, const DiscPicture& disc,
-                                  const std::function<void(moxilo::FrameView&)>& gestures) {
-  moxilo::FrameView view(moxilo::Size{disc.width(), disc.height()}, moxilo::kPictureBox);
+                                  const std::function<void(moxilo::ZoomView&)>& gestures) {
+  moxilo::ZoomView view(moxilo::Size{disc.width(), disc.height()}, moxilo::kPictureBox);
   gestures(view);
   const std::string text = readFile(file);
   const moxilo::ByteBuffer bytes(text.begin(), text.end());
@@ -225,24 +225,24 @@ void openDisc(const Moxilo& app, const DiscPicture& disc, Pixels& stretched) {
   stretched = boxOnScreen(app);
 }
 
-TEST(Framing, OneWheelNotchOverTheCentreShowsARoundDiscOfTheScalesSize) {
+TEST(Zoom, OneWheelNotchOverTheCentreShowsARoundDiscOfTheScalesSize) {
   Moxilo app;
   Pixels stretched;
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kBigDisc, stretched));
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
-  EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.notch(), kBigDisc)));
-  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(app.folder() / L"disc.bmp", kBigDisc, [](moxilo::FrameView& view) {
+  EXPECT_TRUE(showsDisc(app, zoomedDisc(kBigDisc.notch(), kBigDisc)));
+  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(app.folder() / L"disc.bmp", kBigDisc, [](moxilo::ZoomView& view) {
     view.wheel(WHEEL_DELTA, moxilo::PointF{kBoxWidth / 2, kBoxHeight / 2});
   }))) << "the worker's full-detail view replaces the quick one";
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, -WHEEL_DELTA);
-  EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.cover(), kBigDisc))) << "back out to cover, still framed";
+  EXPECT_TRUE(showsDisc(app, zoomedDisc(kBigDisc.cover(), kBigDisc))) << "back out to cover, still zoomed";
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, -WHEEL_DELTA);
-  EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.cover(), kBigDisc))) << "never below cover";
+  EXPECT_TRUE(showsDisc(app, zoomedDisc(kBigDisc.cover(), kBigDisc))) << "never below cover";
 }
 
 // A progressive JPEG's full-detail views come from the coefficients its open
 // kept, with the very pixels of a decode from the file.
-TEST(Framing, AProgressiveJpegsFullDetailViewIsTheDecodeFromTheFile) {
+TEST(Zoom, AProgressiveJpegsFullDetailViewIsTheDecodeFromTheFile) {
   Moxilo app;
   parkPointer(app);
   const fs::path file = placeProgressiveDisc(app, kBigDisc);
@@ -251,17 +251,17 @@ TEST(Framing, AProgressiveJpegsFullDetailViewIsTheDecodeFromTheFile) {
   ASSERT_TRUE(waitForBox(app, [](const Pixels& box) { return discRun(box, box.height / 2, true).length() > 0; }, last))
       << "the picture opens";
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
-  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(file, kBigDisc, [](moxilo::FrameView& view) {
+  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(file, kBigDisc, [](moxilo::ZoomView& view) {
     view.wheel(WHEEL_DELTA, moxilo::PointF{kBoxWidth / 2, kBoxHeight / 2});
   })));
   wheelOver(app, kBoxWidth / 3, kBoxHeight / 4, 2 * WHEEL_DELTA);
-  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(file, kBigDisc, [](moxilo::FrameView& view) {
+  EXPECT_TRUE(showsAroundBadge(app, fullDetailView(file, kBigDisc, [](moxilo::ZoomView& view) {
     view.wheel(WHEEL_DELTA, moxilo::PointF{kBoxWidth / 2, kBoxHeight / 2});
     view.wheel(2 * WHEEL_DELTA, moxilo::PointF{kBoxWidth / 3, kBoxHeight / 4});
   }))) << "zoomed in further, off-centre";
 }
 
-TEST(Framing, DragsMoveThePictureOneToOneUntilTheClampStopsThem) {
+TEST(Zoom, DragsMoveThePictureOneToOneUntilTheClampStopsThem) {
   Moxilo app;
   Pixels stretched;
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kBigDisc, stretched));
@@ -283,7 +283,7 @@ TEST(Framing, DragsMoveThePictureOneToOneUntilTheClampStopsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
-    ASSERT_TRUE(showsDisc(app, framedDisc(scale, kBigDisc)));
+    ASSERT_TRUE(showsDisc(app, zoomedDisc(scale, kBigDisc)));
     drag(app, POINT{40, 40}, c.by);
     Pixels last;
     EXPECT_TRUE(waitForBox(app, [&](const Pixels& box) {
@@ -297,7 +297,7 @@ TEST(Framing, DragsMoveThePictureOneToOneUntilTheClampStopsThem) {
   }
 }
 
-TEST(Framing, KeysZoomAndPanWhilePlainKeysDoNothing) {
+TEST(Zoom, KeysZoomAndPanWhilePlainKeysDoNothing) {
   Moxilo app;
   Pixels stretched;
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kBigDisc, stretched));
@@ -316,17 +316,17 @@ TEST(Framing, KeysZoomAndPanWhilePlainKeysDoNothing) {
       {"Down alone", VK_DOWN, {}, std::nullopt},
       {"F1", VK_F1, {}, std::nullopt},
       {"= alone", VK_OEM_PLUS, {}, std::nullopt},
-      {"Ctrl+=", VK_OEM_PLUS, {VK_CONTROL}, framedDisc(notch, kBigDisc)},
-      {"Ctrl+Right", VK_RIGHT, {VK_CONTROL}, framedDisc(notch, kBigDisc, cx + 1)},
-      {"Ctrl+Shift+Right", VK_RIGHT, {VK_CONTROL, VK_SHIFT}, framedDisc(notch, kBigDisc, cx + 11)},
-      {"Ctrl+Left", VK_LEFT, {VK_CONTROL}, framedDisc(notch, kBigDisc, cx + 10)},
-      {"Ctrl+Down", VK_DOWN, {VK_CONTROL}, framedDisc(notch, kBigDisc, cx + 10, cy + 1)},
+      {"Ctrl+=", VK_OEM_PLUS, {VK_CONTROL}, zoomedDisc(notch, kBigDisc)},
+      {"Ctrl+Right", VK_RIGHT, {VK_CONTROL}, zoomedDisc(notch, kBigDisc, cx + 1)},
+      {"Ctrl+Shift+Right", VK_RIGHT, {VK_CONTROL, VK_SHIFT}, zoomedDisc(notch, kBigDisc, cx + 11)},
+      {"Ctrl+Left", VK_LEFT, {VK_CONTROL}, zoomedDisc(notch, kBigDisc, cx + 10)},
+      {"Ctrl+Down", VK_DOWN, {VK_CONTROL}, zoomedDisc(notch, kBigDisc, cx + 10, cy + 1)},
       // About the centre: the offsets shrink by the zoom; the height fills the box at cover.
-      {"Ctrl+numpad -", VK_SUBTRACT, {VK_CONTROL}, framedDisc(cover, kBigDisc, cx + 8, cy)},
-      {"Ctrl+numpad +", VK_ADD, {VK_CONTROL}, framedDisc(notch, kBigDisc, cx + 10, cy)},
-      {"Ctrl+-", VK_OEM_MINUS, {VK_CONTROL}, framedDisc(cover, kBigDisc, cx + 8, cy)},
+      {"Ctrl+numpad -", VK_SUBTRACT, {VK_CONTROL}, zoomedDisc(cover, kBigDisc, cx + 8, cy)},
+      {"Ctrl+numpad +", VK_ADD, {VK_CONTROL}, zoomedDisc(notch, kBigDisc, cx + 10, cy)},
+      {"Ctrl+-", VK_OEM_MINUS, {VK_CONTROL}, zoomedDisc(cover, kBigDisc, cx + 8, cy)},
       {"Ctrl+0", '0', {VK_CONTROL}, std::nullopt},
-      {"Ctrl+Left from stretched frames at cover first", VK_LEFT, {VK_CONTROL}, framedDisc(cover, kBigDisc, cx - 1)},
+      {"Ctrl+Left from stretched zooms to cover first", VK_LEFT, {VK_CONTROL}, zoomedDisc(cover, kBigDisc, cx - 1)},
       {"Ctrl+0 again", '0', {VK_CONTROL}, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -342,9 +342,9 @@ TEST(Framing, KeysZoomAndPanWhilePlainKeysDoNothing) {
   }
 }
 
-// The Badge's nudges leave the framing alone; a picture read anew, even the
+// The Badge's nudges leave the zoom alone; a picture read anew, even the
 // same file again after Open and Cancel, starts stretched.
-TEST(Framing, NudgesKeepItAndANewPictureStartsStretched) {
+TEST(Zoom, NudgesKeepItAndANewPictureStartsStretched) {
   Moxilo app;
   Pixels stretched;
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kBigDisc, stretched));
@@ -358,11 +358,11 @@ TEST(Framing, NudgesKeepItAndANewPictureStartsStretched) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
-    ASSERT_TRUE(showsDisc(app, framedDisc(kBigDisc.notch(), kBigDisc)));
+    ASSERT_TRUE(showsDisc(app, zoomedDisc(kBigDisc.notch(), kBigDisc)));
     const RECT badge = badgeInBox(app);
     click(app.control(main_window::nudgeLeft));
     ASSERT_TRUE(waitUntil([&] { return badgeInBox(app).left == badge.left - 1; })) << "the Badge moves";
-    EXPECT_TRUE(showsDisc(app, framedDisc(kBigDisc.notch(), kBigDisc))) << "the picture stays framed";
+    EXPECT_TRUE(showsDisc(app, zoomedDisc(kBigDisc.notch(), kBigDisc))) << "the picture stays zoomed";
     click(app.control(main_window::nudgeRight));
     ASSERT_TRUE(waitUntil([&] { return badgeInBox(app).left == badge.left; }));
     c.read();
@@ -371,9 +371,9 @@ TEST(Framing, NudgesKeepItAndANewPictureStartsStretched) {
 }
 
 // A GIF whose left part changes colour each frame (red, green) and whose
-// right part stays blue: framed one notch in, every frame shows the boundary
+// right part stays blue: zoomed one notch in, every frame shows the boundary
 // where that scale puts it, not where stretching does.
-TEST(Framing, AnAnimationIsFramedAsAWholeAndKeepsPlaying) {
+TEST(Zoom, AnAnimationIsZoomedAsAWholeAndKeepsPlaying) {
   constexpr int kWidth = 64, kHeight = 32, kBoundary = 24;
   GifFile gif{.width = kWidth, .height = kHeight, .frames = {}, .delay = 10, .controlExtension = true,
               .netscapeLoops = 0};
@@ -392,7 +392,7 @@ TEST(Framing, AnAnimationIsFramedAsAWholeAndKeepsPlaying) {
   const double cover = std::max(static_cast<double>(kBoxWidth) / kWidth, static_cast<double>(kBoxHeight) / kHeight);
   const double scale = cover * kZoomPerNotch;
   const double left = kWidth / 2.0 - kBoxWidth / 2.0 / scale;
-  const double framedBoundary = (kBoundary - left) * scale;
+  const double zoomedBoundary = (kBoundary - left) * scale;
   const double stretchedBoundary = kBoundary * static_cast<double>(kBoxWidth) / kWidth;
   auto boundaryAt = [](const Pixels& box) {
     for (int x = 0; x < box.width; ++x) {
@@ -406,8 +406,8 @@ TEST(Framing, AnAnimationIsFramedAsAWholeAndKeepsPlaying) {
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
   for (std::uint32_t colour : {kGifPalette[0], kGifPalette[1], kGifPalette[0]}) {
     EXPECT_TRUE(waitForBox(app, [&](const Pixels& box) {
-      return std::abs(boundaryAt(box) - framedBoundary) <= 1 && box.at(5, kBoxHeight / 2) == colour;
-    }, last)) << "frame " << hex(colour) << ": boundary at " << boundaryAt(last) << ", want " << framedBoundary;
+      return std::abs(boundaryAt(box) - zoomedBoundary) <= 1 && box.at(5, kBoxHeight / 2) == colour;
+    }, last)) << "frame " << hex(colour) << ": boundary at " << boundaryAt(last) << ", want " << zoomedBoundary;
   }
 }
 
@@ -415,7 +415,7 @@ TEST(Framing, AnAnimationIsFramedAsAWholeAndKeepsPlaying) {
 // are still being decoded (wheel turns just before each open) and while an
 // animation plays: every worker reads bytes it shares, so the program stays
 // alive and ends showing the last picture.
-TEST(Framing, PicturesOpenedInQuickSuccessionWhileViewsAndAnAnimationRun) {
+TEST(Zoom, PicturesOpenedInQuickSuccessionWhileViewsAndAnAnimationRun) {
   constexpr DiscPicture kHugeDisc{6};  // 2400 x 1200: each full-detail view takes a while
   Moxilo app;
   parkPointer(app);
@@ -440,10 +440,10 @@ TEST(Framing, PicturesOpenedInQuickSuccessionWhileViewsAndAnAnimationRun) {
   EXPECT_TRUE(showsDisc(app, stretchedDisc(kHugeDisc))) << "the last picture, stretched";
 }
 
-// An icon, which the system scales as it draws it, frames like any picture:
+// An icon, which the system scales as it draws it, zooms like any picture:
 // the 32 x 32 quadrants one notch in and dragged until its left edge meets
 // the box's puts the line between red and green at 16 times the scale.
-TEST(Framing, AnIconFramesLikeAnyPicture) {
+TEST(Zoom, AnIconZoomsLikeAnyPicture) {
   constexpr int kSide = 32;
   constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
   constexpr int kRow = 20;  // across the top quadrants, above the Badge
@@ -468,17 +468,17 @@ TEST(Framing, AnIconFramesLikeAnyPicture) {
   EXPECT_TRUE(showsExactly(app, stretched)) << "a double-click goes back to stretched";
 }
 
-// Save and Copy of a framed avatar: the file, the clipboard's bitmap and its
+// Save and Copy of a zoomed avatar: the file, the clipboard's bitmap and its
 // PNG all hold the box as the screen shows it, Badge included; pasting the
 // copy back shows the same pixels.
-TEST(Framing, SaveAndCopyHoldTheFramedBoxAsShown) {
+TEST(Zoom, SaveAndCopyHoldTheZoomedBoxAsShown) {
   Moxilo app;
   Pixels stretched;
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kSmallDisc, stretched));
   wheelOver(app, kBoxWidth / 2, kBoxHeight / 2, WHEEL_DELTA);
-  ASSERT_TRUE(showsDisc(app, framedDisc(kSmallDisc.notch(), kSmallDisc)));
+  ASSERT_TRUE(showsDisc(app, zoomedDisc(kSmallDisc.notch(), kSmallDisc)));
   drag(app, POINT{40, 40}, POINT{12, 5});
-  ASSERT_TRUE(showsDisc(app, framedDisc(kSmallDisc.notch(), kSmallDisc, kBoxWidth / 2.0 + 12, kBoxHeight / 2.0 + 5)));
+  ASSERT_TRUE(showsDisc(app, zoomedDisc(kSmallDisc.notch(), kSmallDisc, kBoxWidth / 2.0 + 12, kBoxHeight / 2.0 + 5)));
   const Pixels shown = boxOnScreen(app);
 
   const fs::path saved = app.folder() / L"avatar.bmp";
@@ -537,7 +537,7 @@ BOOL CALLBACK findTip(HWND window, LPARAM found) {
 // four-way arrow, and the tip says what the gestures do; neither without a
 // picture. (Another process's cursor cannot be read under Wine: the handles
 // differ between processes.)
-TEST(Framing, TheBoxShowsTheMoveCursorAndItsTipOnlyWithAPicture) {
+TEST(Zoom, TheBoxShowsTheMoveCursorAndItsTipOnlyWithAPicture) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   ASSERT_TRUE(moxilo::PictureBox::registerClass(instance, moxilo::PictureBox::kClassStyle));
   HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, instance, nullptr);
@@ -576,7 +576,7 @@ TEST(Framing, TheBoxShowsTheMoveCursorAndItsTipOnlyWithAPicture) {
 
 // A click makes the window active, as a user's hand would, and the tip shows
 // where the pointer rests over the picture.
-TEST(Framing, RestingOverThePictureShowsWhatTheGesturesDo) {
+TEST(Zoom, RestingOverThePictureShowsWhatTheGesturesDo) {
   Moxilo app;
   Pixels stretched;
   ASSERT_NO_FATAL_FAILURE(openDisc(app, kSmallDisc, stretched));
@@ -588,7 +588,7 @@ TEST(Framing, RestingOverThePictureShowsWhatTheGesturesDo) {
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(textOf(tip), utf8Text(u8"滚轮缩放，拖动移动，双击还原"));
   parkPointer(app);
-  EXPECT_TRUE(showsExactly(app, stretched)) << "a click alone frames nothing";
+  EXPECT_TRUE(showsExactly(app, stretched)) << "a click alone zooms nothing";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "skin_engine/frame_layout_win.h"
+#include "skin_engine/non_client_layout_win.h"
 
 #include <algorithm>
 
@@ -17,17 +17,19 @@ constexpr int kTitleGap = 4;
 
 }  // namespace
 
-bool hasSkinnableFrame(HWND window) {
+bool hasSkinnableNonClientArea(HWND window) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   if ((style & WS_CAPTION) != WS_CAPTION || (style & WS_CHILD)) return false;
   if (style & (WS_VSCROLL | WS_HSCROLL | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) return false;
   return GetMenu(window) == nullptr;
 }
 
-bool isFrameSkinnable(HWND window) { return hasSkinnableFrame(window) && !IsIconic(window) && !IsZoomed(window); }
+bool isNonClientAreaSkinnable(HWND window) {
+  return hasSkinnableNonClientArea(window) && !IsIconic(window) && !IsZoomed(window);
+}
 
-FrameLayout computeFrameLayout(HWND window, bool hasIcon) {
-  FrameLayout layout;
+NonClientLayout computeNonClientLayout(HWND window, bool hasIcon) {
+  NonClientLayout layout;
   RECT outer{};
   GetWindowRect(window, &outer);
   layout.window = {outer.right - outer.left, outer.bottom - outer.top};

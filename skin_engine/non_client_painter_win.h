@@ -5,22 +5,23 @@
 
 #include <string>
 
-#include "skin_engine/frame_layout_win.h"
+#include "skin_engine/non_client_layout_win.h"
 #include "skin_engine/paint_tools_win.h"
 #include "skin_engine/skin_theme_win.h"
 
 namespace moxilo::skin_engine {
 
-struct FrameLook {
+struct NonClientLook {
   bool active = false;
   bool closeHot = false;
   bool closePressed = false;
   bool aero = false;
   std::wstring title;
   HICON icon = nullptr;
-  bool operator==(const FrameLook&) const = default;
+  bool operator==(const NonClientLook&) const = default;
 };
 
-void paintFrame(DibCanvas& canvas, const FrameLayout& layout, const SkinTheme& theme, const FrameLook& look);
+void paintNonClientArea(DibCanvas& canvas, const NonClientLayout& layout, const SkinTheme& theme,
+                        const NonClientLook& look);
 
 }  // namespace moxilo::skin_engine

@@ -1,4 +1,4 @@
-#include "picture/framing/bilinear_scaler.h"
+#include "picture/zoom/bilinear_scaler.h"
 
 #include <algorithm>
 #include <cmath>

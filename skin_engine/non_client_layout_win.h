@@ -1,11 +1,11 @@
 #pragma once
-// Where the parts of a skinned window frame lie, in window coordinates. One
+// Where the parts of a skinned window's non-client area lie, in window coordinates. One
 // function serves both hit-testing and painting, so they never disagree.
 #include <windows.h>
 
 namespace moxilo::skin_engine {
 
-struct FrameLayout {
+struct NonClientLayout {
   SIZE window{};   // outer size
   RECT client{};   // the client area
   RECT caption{};  // the caption bar, between the top border and the client area
@@ -14,16 +14,16 @@ struct FrameLayout {
   RECT title{};    // where the title text goes
 };
 
-// The system keeps computing the frame (WM_NCCALCSIZE is left alone): the
+// The system keeps computing the non-client area (WM_NCCALCSIZE is left alone): the
 // layout is read back from the window and client rectangles.
-FrameLayout computeFrameLayout(HWND window, bool hasIcon);
+NonClientLayout computeNonClientLayout(HWND window, bool hasIcon);
 
-// Whether the window is of a kind whose frame the engine paints: a caption, no
+// Whether the window is of a kind whose non-client area the engine paints: a caption, no
 // menu bar, no scroll bars, no minimise or maximise box.
-bool hasSkinnableFrame(HWND window);
+bool hasSkinnableNonClientArea(HWND window);
 
-// Whether the engine paints this window's frame now: of that kind, and neither
+// Whether the engine paints this window's non-client area now: of that kind, and neither
 // minimised nor maximised.
-bool isFrameSkinnable(HWND window);
+bool isNonClientAreaSkinnable(HWND window);
 
 }  // namespace moxilo::skin_engine

@@ -1,4 +1,4 @@
-// The framed view's pixels: the window of the area scaler, the bilinear
+// The zoomed view's pixels: the window of the area scaler, the bilinear
 // scaler past 1:1, the view of any rectangle decoded from a file of any kind
 // and orientation, and the working copy an open keeps.
 #include <gtest/gtest.h>
@@ -16,15 +16,15 @@
 #include "picture/area_scaler.h"
 #include "picture/decode_still.h"
 #include "picture/decoded_picture.h"
-#include "picture/framing/bilinear_scaler.h"
-#include "picture/framing/region_decode.h"
-#include "picture/framing/still_source.h"
-#include "picture/framing/view_sink.h"
-#include "picture/framing/working_copy.h"
 #include "picture/full_size_sink.h"
 #include "picture/gif/gif_animation.h"
 #include "picture/jpeg/jpeg_kept_coefficients.h"
 #include "picture/recognise.h"
+#include "picture/zoom/bilinear_scaler.h"
+#include "picture/zoom/region_decode.h"
+#include "picture/zoom/still_source.h"
+#include "picture/zoom/view_sink.h"
+#include "picture/zoom/working_copy.h"
 #include "tests/unit/gif_test_file.h"
 #include "tests/unit/jpeg_test_file.h"
 #include "tests/unit/picture_test_bytes.h"
@@ -153,7 +153,7 @@ StillImage viewOfImage(const StillImage& image, const PictureRect& rect, Size bo
   return sink.take();
 }
 
-TEST(FramedViewPixels, AnyRectangleMatchesTheExactViewInAnyRowOrder) {
+TEST(ZoomedViewPixels, AnyRectangleMatchesTheExactViewInAnyRowOrder) {
   const StillImage image = randomImage({97, 61}, 7);
   struct Case {
     const char* name;
@@ -181,7 +181,7 @@ TEST(FramedViewPixels, AnyRectangleMatchesTheExactViewInAnyRowOrder) {
 
 // A whole window gives the very pixels of the plain scaler, and pieces,
 // sparse rows and lattices count inside a window as spelled-out rows do.
-TEST(FramedViewPixels, WindowedScalerAgreesWithThePlainOneAndWithSpelledOutRows) {
+TEST(ZoomedViewPixels, WindowedScalerAgreesWithThePlainOneAndWithSpelledOutRows) {
   const StillImage image = randomImage({50, 40}, 3);
   AreaScaler plain({17, 9});
   AreaScaler windowed({17, 9});
@@ -221,7 +221,7 @@ TEST(FramedViewPixels, WindowedScalerAgreesWithThePlainOneAndWithSpelledOutRows)
   EXPECT_EQ(spelled.take().pixels, folded.take().pixels);
 }
 
-TEST(FramedViewPixels, BilinearScalerTakesPiecesSparseRowsAndLatticesAsRows) {
+TEST(ZoomedViewPixels, BilinearScalerTakesPiecesSparseRowsAndLatticesAsRows) {
   const StillImage image = randomImage({30, 20}, 5);
   const PictureRect window{4.5, 2.25, 12, 9};
   BilinearScaler rows({16, 12}, window);
@@ -324,7 +324,7 @@ StillImage fullOf(const ByteBuffer& bytes) {
   return full;
 }
 
-TEST(FramedViewPixels, DecodedViewsOfEveryKindAndOrientationMatchTheFullDecode) {
+TEST(ZoomedViewPixels, DecodedViewsOfEveryKindAndOrientationMatchTheFullDecode) {
   const StillImage stored = photoLike({300, 200});
   std::vector<std::pair<std::string, ByteBuffer>> files = {
       {"PNG", pngOf(stored, false)},
@@ -361,7 +361,7 @@ TEST(FramedViewPixels, DecodedViewsOfEveryKindAndOrientationMatchTheFullDecode) 
 // the stretched view is: on a smooth picture, as photos are, that stays
 // within 1 of the full decode's area average. (Sharp edges of a drawing
 // come out blurred by a pixel of the scaled decode.)
-TEST(FramedViewPixels, AJpegScaledWhileDecodedStaysWithinOneOfTheFullDecode) {
+TEST(ZoomedViewPixels, AJpegScaledWhileDecodedStaysWithinOneOfTheFullDecode) {
   const StillImage stored = photoLike({2400, 1600}, true);
   const ByteBuffer bytes = jpegOf(stored, 90);
   const StillImage full = fullOf(bytes);
@@ -379,7 +379,7 @@ TEST(FramedViewPixels, AJpegScaledWhileDecodedStaysWithinOneOfTheFullDecode) {
 // has it do, some levels off at the fixture's sharp shapes (the stretched
 // view, whose pixels meet the shrunk ones whole, 5; a view at fractions of
 // them 14).
-TEST(FramedViewPixels, ALossyWebPDecodesOnlyThePartAroundTheRectangle) {
+TEST(ZoomedViewPixels, ALossyWebPDecodesOnlyThePartAroundTheRectangle) {
   const ByteBuffer bytes = test::readWebPFixture("lossy-large.webp");
   ASSERT_FALSE(bytes.empty());
   const StillImage full = fullOf(bytes);
@@ -406,7 +406,7 @@ TEST(FramedViewPixels, ALossyWebPDecodesOnlyThePartAroundTheRectangle) {
 // A lossy WebP whose file ends early: the library's one-call decoder, which
 // stops after the part's last row, gives up on it, and the part comes from
 // the rows decoded before the end, white below them, as the open shows it.
-TEST(FramedViewPixels, ALossyWebPCutShortShowsItsPartsFromTheRowsBeforeTheEnd) {
+TEST(ZoomedViewPixels, ALossyWebPCutShortShowsItsPartsFromTheRowsBeforeTheEnd) {
   const ByteBuffer bytes = test::readWebPFixture("lossy-large.webp");
   ASSERT_FALSE(bytes.empty());
   const StillImage full = fullOf(bytes);
@@ -427,7 +427,7 @@ TEST(FramedViewPixels, ALossyWebPCutShortShowsItsPartsFromTheRowsBeforeTheEnd) {
 // picture's comes within 2 or 3 of the full decode; the part's rows lie at
 // exactly 7/8, no further off. The picture has partial iMCUs and blocks at
 // its right and bottom edges.
-TEST(FramedViewPixels, AProgressiveJpegsViewsFromItsKeptCoefficientsAreTheStreamedOnes) {
+TEST(ZoomedViewPixels, AProgressiveJpegsViewsFromItsKeptCoefficientsAreTheStreamedOnes) {
   const StillImage stored = photoLike({1400, 1204}, true);
   struct File {
     const char* name;
@@ -483,7 +483,7 @@ TEST(FramedViewPixels, AProgressiveJpegsViewsFromItsKeptCoefficientsAreTheStream
 // Only a multi-scan file read to its end without fault keeps its
 // coefficients: a baseline file has nothing to keep, and one cut short is
 // smoothed where its scans end, which a part made again would not be.
-TEST(FramedViewPixels, OnlyAMultiScanJpegReadWithoutFaultKeepsItsCoefficients) {
+TEST(ZoomedViewPixels, OnlyAMultiScanJpegReadWithoutFaultKeepsItsCoefficients) {
   const StillImage stored = photoLike({300, 200});
   const ByteBuffer progressive = jpegOf(stored, 90, JpegColour::Half, true);
   struct Case {
@@ -503,7 +503,7 @@ TEST(FramedViewPixels, OnlyAMultiScanJpegReadWithoutFaultKeepsItsCoefficients) {
   }
 }
 
-TEST(FramedViewPixels, ACancelledDecodeGivesNoView) {
+TEST(ZoomedViewPixels, ACancelledDecodeGivesNoView) {
   const ByteBuffer bytes = pngOf(photoLike({300, 200}), false);
   const std::atomic<bool> cancel{true};
   StillImage view{{1, 1}, {0}};
@@ -549,9 +549,9 @@ TEST(WorkingCopy, ComesFromTheOpenAndDrawsTheViewAtOnce) {
   const ByteBuffer bytes = withOrientation(pngOf(stored, false), 6);
   const DecodedPicture plain = decodePicture(bytes, kPictureBox, ScaleMode::AreaAverage);
   WorkingCopy copy;
-  const DecodedPicture framed = decodePicture(bytes, kPictureBox, ScaleMode::AreaAverage, &copy);
-  ASSERT_TRUE(std::holds_alternative<StillImage>(framed));
-  EXPECT_EQ(std::get<StillImage>(plain).pixels, std::get<StillImage>(framed).pixels);
+  const DecodedPicture withCopy = decodePicture(bytes, kPictureBox, ScaleMode::AreaAverage, &copy);
+  ASSERT_TRUE(std::holds_alternative<StillImage>(withCopy));
+  EXPECT_EQ(std::get<StillImage>(plain).pixels, std::get<StillImage>(withCopy).pixels);
   EXPECT_EQ(copy.picture.width, 900);
   EXPECT_EQ(copy.picture.height, 1200);
   const Size size = workingCopySize({900, 1200});
@@ -580,7 +580,7 @@ TEST(WorkingCopy, ComesFromTheOpenAndDrawsTheViewAtOnce) {
 // What the open learned (kind, size, orientation, what it kept) is handed to
 // every request, so a request is one decoder pass: no headers read again, no
 // throwaway decode to learn the size.
-TEST(FramedViewPixels, ARequestIsOneDecoderPass) {
+TEST(ZoomedViewPixels, ARequestIsOneDecoderPass) {
   const StillImage photo = photoLike({300, 200});
   const std::pair<std::string, ByteBuffer> files[] = {
       {"PNG", pngOf(photo, false)},

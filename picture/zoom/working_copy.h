@@ -1,16 +1,16 @@
 #pragma once
-// What an open keeps for framing: the picture area-averaged to a few times
+// What an open keeps for zooming: the picture area-averaged to a few times
 // the box, upright, made from the same pass over the file as the stretched
-// view. Any step of the framed view is drawn from it at once, while the view
+// view. Any step of the zoomed view is drawn from it at once, while the view
 // at full detail is decoded apart. Platform-free.
 #include <cstdint>
 
 #include "picture/area_scaler.h"
+#include "picture/orientation.h"
 #include "picture/row_sink.h"
 #include "picture/still_image.h"
-#include "picture/framing/frame_view.h"
-#include "picture/framing/still_source.h"
-#include "picture/orientation.h"
+#include "picture/zoom/still_source.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The view of a picture in the box: either stretched (each axis on its own, as
-// a picture opens) or framed (the proportions kept, at a scale and position
+// a picture opens) or zoomed (the proportions kept, at a scale and position
 // that the user's wheel, drag and keys change). Platform-free: the window
 // turns gestures into calls on it and paints the rectangle it names.
 #include "picture/pixel.h"
@@ -38,22 +38,22 @@ struct PointF {
 
 // What the keys ask of the view. The arrows move the picture the way they
 // point, as a drag the same way would.
-enum class FrameKey { ZoomIn, ZoomOut, PanLeft, PanRight, PanUp, PanDown, Reset };
+enum class ZoomKey { ZoomIn, ZoomOut, PanLeft, PanRight, PanUp, PanDown, Reset };
 
-class FrameView {
+class ZoomView {
  public:
   // No picture: every gesture does nothing and the view stays stretched.
-  FrameView() = default;
+  ZoomView() = default;
   // `upright` is the picture's size the right way up (as its orientation
   // turns it); the view starts stretched.
-  FrameView(Size upright, Size box);
+  ZoomView(Size upright, Size box);
 
-  bool framed() const { return framed_; }
+  bool zoomed() const { return zoomed_; }
   // The upright picture's size.
   Size picture() const { return picture_; }
   // Box pixels per picture pixel; cover scale in the stretched view, which
   // has a scale of its own on each axis.
-  double scale() const { return framed_ ? scale_ : coverScale(); }
+  double scale() const { return zoomed_ ? scale_ : coverScale(); }
   // The least scale that fills the box: max(box width / width, box height / height).
   double coverScale() const;
   // max(1, kMaxZoomOverCover x cover).
@@ -72,19 +72,19 @@ class FrameView {
   // The picture follows a drag by (dx, dy) box pixels, as far as the edges let it.
   void pan(double dx, double dy);
   // One key; `shift` makes an arrow's step kShiftKeyPan.
-  void key(FrameKey key, bool shift);
+  void key(ZoomKey key, bool shift);
   // Back to the stretched view.
-  void reset() { framed_ = false; }
+  void reset() { zoomed_ = false; }
 
  private:
-  // From the stretched view: framed at cover, centred.
-  void frame();
+  // From the stretched view: zoomed to cover, centred.
+  void zoomFromStretched();
   // Keeps the box filled: the visible rectangle inside the picture.
   void clampPosition();
 
   Size picture_;
   Size box_;
-  bool framed_ = false;
+  bool zoomed_ = false;
   double scale_ = 0;
   double left_ = 0;  // the upright picture point at the box's top-left corner
   double top_ = 0;

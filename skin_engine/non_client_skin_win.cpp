@@ -1,4 +1,4 @@
-// The frame skin: a subclass of top-level windows with a caption that paints
+// The non-client skin: a subclass of top-level windows with a caption that paints
 // their border, caption and close box, fills their background with the face
 // colour and keeps the Aero shadow beside them. The non-client metrics stay the
 // system's: WM_NCCALCSIZE is never touched.
@@ -11,7 +11,7 @@
 #include "base/scoped_gdi_win.h"
 #include "skin_engine/aero_shadow_win.h"
 #include "skin_engine/desktop_composition_win.h"
-#include "skin_engine/frame_painter_win.h"
+#include "skin_engine/non_client_painter_win.h"
 #include "skin_engine/skin_engine_win.h"
 #include "skin_engine/skin_subclass_win.h"
 #include "skin_engine/window_skinner_win.h"
@@ -19,10 +19,10 @@
 namespace moxilo::skin_engine {
 namespace {
 
-// Undocumented messages with which themed systems paint the caption and frame
-// outside WM_NCPAINT; a skinned frame must not let them through.
+// Undocumented messages with which themed systems paint the caption and border
+// outside WM_NCPAINT; a skinned non-client area must not let them through.
 constexpr UINT kThemedDrawCaption = 0x00AE;
-constexpr UINT kThemedDrawFrame = 0x00AF;
+constexpr UINT kThemedDrawBorder = 0x00AF;
 // The lParam of WM_NCACTIVATE that keeps the default handler from drawing its
 // own caption on an unthemed desktop, while it still records the new state.
 constexpr LPARAM kNcActivateWithoutPainting = -1;
@@ -39,7 +39,7 @@ HICON windowIcon(HWND window) {
   return reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
 }
 
-bool sameLayout(const FrameLayout& a, const FrameLayout& b) {
+bool sameLayout(const NonClientLayout& a, const NonClientLayout& b) {
   return a.window.cx == b.window.cx && a.window.cy == b.window.cy && EqualRect(&a.client, &b.client) &&
          EqualRect(&a.caption, &b.caption) && EqualRect(&a.icon, &b.icon) && EqualRect(&a.closeBox, &b.closeBox);
 }
@@ -56,9 +56,9 @@ POINT clientToScreenPoint(HWND window, LPARAM clientPoint) {
   return screen;
 }
 
-// The box that closes is the box that paintFrame draws: both come from computeFrameLayout.
+// The box that closes is the box that paintNonClientArea draws: both come from computeNonClientLayout.
 bool inCloseBox(HWND window, POINT windowPoint) {
-  const FrameLayout layout = computeFrameLayout(window, false);
+  const NonClientLayout layout = computeNonClientLayout(window, false);
   return PtInRect(&layout.closeBox, windowPoint) != FALSE;
 }
 
@@ -73,23 +73,23 @@ bool isDialogChildForBackground(HWND child) {
   return name.is(L"Static") || name.is(L"Button");
 }
 
-class FrameSkin {
+class NonClientSkin {
  public:
   static constexpr UINT_PTR kSubclassId = 0x5348;
 
-  explicit FrameSkin(HWND window)
+  explicit NonClientSkin(HWND window)
       : window_(window),
         shadow_(window),
         dialog_(WindowClassName(window).is(kDialogClass)),
         active_(GetActiveWindow() == window) {}
-  ~FrameSkin() { forgetFrame(window_); }
-  FrameSkin(const FrameSkin&) = delete;
-  FrameSkin& operator=(const FrameSkin&) = delete;
+  ~NonClientSkin() { forgetSkinnedWindow(window_); }
+  NonClientSkin(const NonClientSkin&) = delete;
+  NonClientSkin& operator=(const NonClientSkin&) = delete;
 
   Handled onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  // Messages that concern the whole window, skinnable frame or not.
+  // Messages that concern the whole window, skinnable non-client area or not.
   Handled onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
   Handled onEraseBackground(HDC dc, const SkinTheme& theme);
   Handled onCtlColorDialog(const SkinTheme& theme);
@@ -99,8 +99,8 @@ class FrameSkin {
   Handled onCompositionChanged();
   Handled onRefresh(const SkinTheme& theme);
 
-  // Messages of the non-client area, for windows whose frame the engine paints.
-  Handled onFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
+  // Messages of the non-client area, for windows whose caption and border the engine paints.
+  Handled onNonClientMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
   Handled onNcPaint(const SkinTheme& theme);
   Handled onNcActivate(UINT message, WPARAM wParam, const SkinTheme& theme);
   Handled onTitleOrIconChange(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme);
@@ -134,23 +134,23 @@ class FrameSkin {
   bool contentKnown_ = false;
   std::wstring title_;
   HICON icon_ = nullptr;
-  // The last rendered frame, reused while nothing it shows has changed.
+  // The last rendered non-client area, reused while nothing it shows has changed.
   DibCanvas canvas_;
-  FrameLook rendered_;
+  NonClientLook rendered_;
   unsigned renderedTheme_ = 0;
-  FrameLayout renderedLayout_;
+  NonClientLayout renderedLayout_;
 };
 
-Handled FrameSkin::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+Handled NonClientSkin::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const ThemePtr theme = currentTheme();
   if (!theme) return kNotHandled;
   if (message == WM_SETTEXT || message == WM_SETICON) contentKnown_ = false;
   if (const Handled result = onWindowMessage(message, wParam, lParam, *theme)) return result;
-  if (!isFrameSkinnable(window_)) return kNotHandled;
-  return onFrameMessage(message, wParam, lParam, *theme);
+  if (!isNonClientAreaSkinnable(window_)) return kNotHandled;
+  return onNonClientMessage(message, wParam, lParam, *theme);
 }
 
-Handled FrameSkin::onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+Handled NonClientSkin::onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
   switch (message) {
     case WM_ERASEBKGND: return onEraseBackground(reinterpret_cast<HDC>(wParam), theme);
     case WM_CTLCOLORDLG: return onCtlColorDialog(theme);
@@ -164,14 +164,14 @@ Handled FrameSkin::onWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, c
   }
 }
 
-Handled FrameSkin::onFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+Handled NonClientSkin::onNonClientMessage(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
   switch (message) {
     case WM_NCPAINT: return onNcPaint(theme);
     case WM_NCACTIVATE: return onNcActivate(message, wParam, theme);
     case WM_SETTEXT:
     case WM_SETICON: return onTitleOrIconChange(message, wParam, lParam, theme);
     case kThemedDrawCaption:
-    case kThemedDrawFrame: return 0;
+    case kThemedDrawBorder: return 0;
     case WM_NCHITTEST: return onNcHitTest(message, wParam, lParam);
     case WM_NCMOUSEMOVE: return onNcMouseMove(wParam, theme);
     case WM_NCMOUSELEAVE: return onNcMouseLeave(theme);
@@ -184,43 +184,43 @@ Handled FrameSkin::onFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, co
   }
 }
 
-Handled FrameSkin::onEraseBackground(HDC dc, const SkinTheme& theme) {
+Handled NonClientSkin::onEraseBackground(HDC dc, const SkinTheme& theme) {
   RECT client{};
   GetClientRect(window_, &client);
   FillRect(dc, &client, theme.faceBrush());
   return 1;
 }
 
-Handled FrameSkin::onCtlColorDialog(const SkinTheme& theme) {
+Handled NonClientSkin::onCtlColorDialog(const SkinTheme& theme) {
   if (!dialog_) return kNotHandled;
   return reinterpret_cast<LRESULT>(theme.faceBrush());
 }
 
 // Only in dialogs: the program's own windows colour their controls themselves.
-Handled FrameSkin::onCtlColorStatic(HDC dc, HWND control, const SkinTheme& theme) {
+Handled NonClientSkin::onCtlColorStatic(HDC dc, HWND control, const SkinTheme& theme) {
   if (!dialog_ || !isDialogChildForBackground(control)) return kNotHandled;
   SetBkColor(dc, colourRefOf(theme.skin().face));
   SetTextColor(dc, colourRefOf(theme.skin().text));
   return reinterpret_cast<LRESULT>(theme.faceBrush());
 }
 
-Handled FrameSkin::onPlacementChanged(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+Handled NonClientSkin::onPlacementChanged(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
   const LRESULT result = DefSubclassProc(window_, message, wParam, lParam);
   followWithShadow(theme);
   return result;
 }
 
-Handled FrameSkin::onDestroy() {
+Handled NonClientSkin::onDestroy() {
   shadow_.destroy();
   return kNotHandled;
 }
 
-Handled FrameSkin::onCompositionChanged() {
-  if (hasSkinnableFrame(window_)) disableSystemFrame(window_);
+Handled NonClientSkin::onCompositionChanged() {
+  if (hasSkinnableNonClientArea(window_)) disableSystemNonClientRendering(window_);
   return kNotHandled;
 }
 
-Handled FrameSkin::onRefresh(const SkinTheme& theme) {
+Handled NonClientSkin::onRefresh(const SkinTheme& theme) {
   renderedTheme_ = 0;
   contentKnown_ = false;
   followWithShadow(theme);
@@ -228,13 +228,13 @@ Handled FrameSkin::onRefresh(const SkinTheme& theme) {
   return 0;
 }
 
-Handled FrameSkin::onNcPaint(const SkinTheme& theme) {
+Handled NonClientSkin::onNcPaint(const SkinTheme& theme) {
   forgetLeftPointer();
   paintNonClient(theme);
   return 0;
 }
 
-Handled FrameSkin::onNcActivate(UINT message, WPARAM wParam, const SkinTheme& theme) {
+Handled NonClientSkin::onNcActivate(UINT message, WPARAM wParam, const SkinTheme& theme) {
   active_ = wParam != 0;
   forgetLeftPointer();
   // With visual styles on, the default handler draws the themed caption through
@@ -247,14 +247,14 @@ Handled FrameSkin::onNcActivate(UINT message, WPARAM wParam, const SkinTheme& th
   return TRUE;
 }
 
-Handled FrameSkin::onTitleOrIconChange(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
+Handled NonClientSkin::onTitleOrIconChange(UINT message, WPARAM wParam, LPARAM lParam, const SkinTheme& theme) {
   const LRESULT result = DefSubclassProc(window_, message, wParam, lParam);
   contentKnown_ = false;
   paintNonClient(theme);
   return result;
 }
 
-Handled FrameSkin::onNcHitTest(UINT message, WPARAM wParam, LPARAM lParam) {
+Handled NonClientSkin::onNcHitTest(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT hit = DefSubclassProc(window_, message, wParam, lParam);
   if (inCloseBox(window_, toWindowPoint(window_, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))) return HTCLOSE;
   // The system's own buttons lie elsewhere; the skin shows none there.
@@ -262,7 +262,7 @@ Handled FrameSkin::onNcHitTest(UINT message, WPARAM wParam, LPARAM lParam) {
   return systemButton ? HTCAPTION : hit;
 }
 
-Handled FrameSkin::onNcMouseMove(WPARAM hit, const SkinTheme& theme) {
+Handled NonClientSkin::onNcMouseMove(WPARAM hit, const SkinTheme& theme) {
   if (!tracking_) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, window_, 0};
     tracking_ = TrackMouseEvent(&track) != FALSE;
@@ -271,7 +271,7 @@ Handled FrameSkin::onNcMouseMove(WPARAM hit, const SkinTheme& theme) {
   return kNotHandled;
 }
 
-Handled FrameSkin::onNcMouseLeave(const SkinTheme& theme) {
+Handled NonClientSkin::onNcMouseLeave(const SkinTheme& theme) {
   tracking_ = false;
   if (!closeCaptured_) setCloseState(theme, false, false);
   return kNotHandled;
@@ -279,7 +279,7 @@ Handled FrameSkin::onNcMouseLeave(const SkinTheme& theme) {
 
 // Like a push button: pressed while the pointer stays on the box, and only a
 // release on the box closes.
-Handled FrameSkin::onNcLeftButtonDown(WPARAM hit, const SkinTheme& theme) {
+Handled NonClientSkin::onNcLeftButtonDown(WPARAM hit, const SkinTheme& theme) {
   if (hit != HTCLOSE) return kNotHandled;
   SetCapture(window_);
   closeCaptured_ = GetCapture() == window_;
@@ -287,14 +287,14 @@ Handled FrameSkin::onNcLeftButtonDown(WPARAM hit, const SkinTheme& theme) {
   return 0;
 }
 
-Handled FrameSkin::onMouseMove(LPARAM clientPoint, const SkinTheme& theme) {
+Handled NonClientSkin::onMouseMove(LPARAM clientPoint, const SkinTheme& theme) {
   if (!closeCaptured_) return kNotHandled;
   const bool inside = inCloseBoxAt(clientPoint);
   setCloseState(theme, inside, inside);
   return 0;
 }
 
-Handled FrameSkin::onLeftButtonUp(LPARAM clientPoint) {
+Handled NonClientSkin::onLeftButtonUp(LPARAM clientPoint) {
   if (!closeCaptured_) return kNotHandled;
   const bool inside = inCloseBoxAt(clientPoint);
   ReleaseCapture();
@@ -306,27 +306,27 @@ Handled FrameSkin::onLeftButtonUp(LPARAM clientPoint) {
   return 0;
 }
 
-Handled FrameSkin::onCaptureChanged(const SkinTheme& theme) {
+Handled NonClientSkin::onCaptureChanged(const SkinTheme& theme) {
   if (!closeCaptured_) return kNotHandled;
   closeCaptured_ = false;
   setCloseState(theme, pointerOnCloseBox(window_), false);
   return kNotHandled;
 }
 
-void FrameSkin::paintNonClient(const SkinTheme& theme) {
+void NonClientSkin::paintNonClient(const SkinTheme& theme) {
   if (!IsWindowVisible(window_)) return;
   if (!contentKnown_) {
     title_ = windowText(window_);
     icon_ = windowIcon(window_);
     contentKnown_ = true;
   }
-  FrameLook look{active_, closeHot_, closePressed_, aeroEnabled(), title_, icon_};
-  const FrameLayout layout = computeFrameLayout(window_, look.icon != nullptr);
+  NonClientLook look{active_, closeHot_, closePressed_, aeroEnabled(), title_, icon_};
+  const NonClientLayout layout = computeNonClientLayout(window_, look.icon != nullptr);
   if (layout.window.cx <= 0 || layout.window.cy <= 0) return;
   if (!(look == rendered_) || renderedTheme_ != theme.id() || !sameLayout(layout, renderedLayout_) ||
       !canvas_.bitmap()) {
     if (!canvas_.resize(layout.window.cx, layout.window.cy)) return;
-    paintFrame(canvas_, layout, theme, look);
+    paintNonClientArea(canvas_, layout, theme, look);
     rendered_ = std::move(look);
     renderedTheme_ = theme.id();
     renderedLayout_ = layout;
@@ -347,7 +347,7 @@ void FrameSkin::paintNonClient(const SkinTheme& theme) {
   }
 }
 
-void FrameSkin::setCloseState(const SkinTheme& theme, bool hot, bool pressed) {
+void NonClientSkin::setCloseState(const SkinTheme& theme, bool hot, bool pressed) {
   if (closeHot_ == hot && closePressed_ == pressed) return;
   closeHot_ = hot;
   closePressed_ = pressed;
@@ -357,12 +357,12 @@ void FrameSkin::setCloseState(const SkinTheme& theme, bool hot, bool pressed) {
 // The leave notice does not always come (the pointer may have moved on while
 // another window was active), so paints that no mouse message asked for look
 // where the pointer is. A pressed box stays pressed until the button is released.
-void FrameSkin::forgetLeftPointer() {
+void NonClientSkin::forgetLeftPointer() {
   if (!closeHot_ || closePressed_) return;
   closeHot_ = pointerOnCloseBox(window_);
 }
 
-void FrameSkin::followWithShadow(const SkinTheme& theme) {
+void NonClientSkin::followWithShadow(const SkinTheme& theme) {
   if (aeroEnabled()) {
     shadow_.follow(theme);
   } else {
@@ -372,10 +372,10 @@ void FrameSkin::followWithShadow(const SkinTheme& theme) {
 
 }  // namespace
 
-void attachFrameSkin(HWND window) {
-  if (!subclassWithSkin<FrameSkin>(window)) return;
-  rememberFrame(window);
-  if (hasSkinnableFrame(window)) disableSystemFrame(window);
+void attachNonClientSkin(HWND window) {
+  if (!subclassWithSkin<NonClientSkin>(window)) return;
+  rememberSkinnedWindow(window);
+  if (hasSkinnableNonClientArea(window)) disableSystemNonClientRendering(window);
 }
 
 }  // namespace moxilo::skin_engine

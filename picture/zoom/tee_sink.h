@@ -1,6 +1,6 @@
 #pragma once
 // One decode, two sinks: every row handed to both (the box's scaler and the
-// framing's working copy, from the same pass over the file). Platform-free.
+// working copy kept for zooming, from the same pass over the file). Platform-free.
 #include "picture/row_sink.h"
 
 namespace moxilo {

@@ -8,10 +8,10 @@
 
 #include "base/byte_buffer.h"
 #include "picture/decode_status.h"
-#include "picture/framing/frame_view.h"
 #include "picture/kept_for_parts.h"
 #include "picture/picture_kinds.h"
 #include "picture/still_image.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 

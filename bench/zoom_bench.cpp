@@ -1,11 +1,11 @@
-// Framing speed and memory against peers measured in the same run, on the
+// Zoom and pan speed and memory against peers measured in the same run, on the
 // 24-megapixel photos of the other picture benchmarks (made once in the work
 // folder, by default the build folder's bench-data):
 //   - a step of zoom or pan, from the gesture to the box's pixels, drawn from
 //     the working copy the open kept: the 95th percentile over 200 mixed
 //     steps (wheel turns at random places, drags, keys); goal: 16 ms;
 //   - the open with and without keeping its working copy, and the first
-//     framed view after the first wheel turn on the freshly opened JPEG (in
+//     zoomed view after the first wheel turn on the freshly opened JPEG (in
 //     process), against djpeg's full decode (`djpeg -outfile /dev/null`);
 //     goal: at most 0.1 x djpeg;
 //   - the detailed view at 1:1 of a 136 x 130 rectangle in five places, as
@@ -15,13 +15,13 @@
 //     0.9 x); the mean and the worst place; for lossy WebP also what the
 //     library itself takes for the worst place (`dwebp -crop` of that spot:
 //     it too reads, rebuilds and filters every row above); and the same in
-//     process, from the state the open leaves (what the framing worker does
+//     process, from the state the open leaves (what the detail renderer does
 //     after an open), with what the open kept for parts (a multi-scan JPEG's
 //     coefficients: the memory it holds is printed);
-//   - the peak memory beyond the file's bytes of a framing session: the open
+//   - the peak memory beyond the file's bytes of a zoom session: the open
 //     with its working copy, 200 steps, a detailed view at 1:1 and one at
 //     cover; goal: 16 MB.
-//   framing_bench [work-folder]
+//   zoom_bench [work-folder]
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -35,10 +35,10 @@
 #include "picture/animation.h"
 #include "picture/decode_still.h"
 #include "picture/decoded_picture.h"
-#include "picture/framing/frame_view.h"
-#include "picture/framing/region_decode.h"
-#include "picture/framing/working_copy.h"
 #include "picture/jpeg/jpeg_kept_coefficients.h"
+#include "picture/zoom/region_decode.h"
+#include "picture/zoom/working_copy.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace fs = std::filesystem;
 using namespace moxilo;
@@ -53,7 +53,7 @@ double seconds(const std::chrono::steady_clock::time_point& start) {
 }
 
 // One mixed gesture: mostly wheel turns at random places and drags, some keys.
-void gesture(FrameView& view, std::mt19937& random) {
+void gesture(ZoomView& view, std::mt19937& random) {
   std::uniform_real_distribution<double> x(0, kBox.width), y(0, kBox.height), drag(-30, 30);
   switch (random() % 6) {
     case 0:
@@ -61,13 +61,13 @@ void gesture(FrameView& view, std::mt19937& random) {
     case 2: view.wheel(static_cast<double>(random() % 241) - 120, {x(random), y(random)}); break;
     case 3:
     case 4: view.pan(drag(random), drag(random)); break;
-    default: view.key(static_cast<FrameKey>(random() % 6), random() % 2 != 0); break;
+    default: view.key(static_cast<ZoomKey>(random() % 6), random() % 2 != 0); break;
   }
 }
 
 // The 95th percentile of the step times from gesture to the box's pixels.
 double stepPercentile(const WorkingCopy& copy) {
-  FrameView view(copy.picture, kPictureBox);
+  ZoomView view(copy.picture, kPictureBox);
   std::mt19937 random(23);
   std::vector<double> times;
   for (int k = 0; k < kSteps; ++k) {
@@ -99,7 +99,7 @@ std::string dwebpCrop(const fs::path& path, const PictureRect& spot) {
   return command;
 }
 
-void benchFraming(const fs::path& path, const std::string& peerName, const std::string& peerCommand, double goal,
+void benchZoom(const fs::path& path, const std::string& peerName, const std::string& peerCommand, double goal,
                   const SpotCommand& peerSpot = {}) {
   const ByteBuffer bytes = readFile(path);
   std::printf("\n%s: %.2f MB\n", path.filename().c_str(), bytes.size() / 1e6);
@@ -108,20 +108,20 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
 
   WorkingCopy copy;
   const double plainOpen = bestOf(kRuns, [&] { decodePicture(bytes, kBox, ScaleMode::AreaAverage); });
-  const double framedOpen = bestOf(kRuns, [&] { decodePicture(bytes, kBox, ScaleMode::AreaAverage, &copy); });
+  const double openWithWorkingCopy = bestOf(kRuns, [&] { decodePicture(bytes, kBox, ScaleMode::AreaAverage, &copy); });
   if (copy.image.pixels.empty()) {
     std::printf("  NO WORKING COPY\n");
     return;
   }
   std::printf("  open to the box (in process)                 %8.1f ms\n", plainOpen * 1e3);
   std::printf("  the same keeping a %dx%d working copy     %8.1f ms  (+%.1f ms)\n", copy.image.size.width,
-              copy.image.size.height, framedOpen * 1e3, (framedOpen - plainOpen) * 1e3);
+              copy.image.size.height, openWithWorkingCopy * 1e3, (openWithWorkingCopy - plainOpen) * 1e3);
   const double first = bestOf(kRuns, [&] {
-    FrameView view(copy.picture, kPictureBox);
+    ZoomView view(copy.picture, kPictureBox);
     view.wheel(120, {kBox.width / 2.0, kBox.height / 2.0});
     (void)viewFromWorkingCopy(copy, view.visible(), kBox);
   });
-  std::printf("  first framed view after one wheel turn       %8.2f ms  ratio %.3f (goal <= 0.1)\n", first * 1e3,
+  std::printf("  first zoomed view after one wheel turn       %8.2f ms  ratio %.3f (goal <= 0.1)\n", first * 1e3,
               first / peer);
   std::printf("  a step from the working copy, p95 of %d     %8.2f ms  (goal <= 16 ms)\n", kSteps,
               stepPercentile(copy) * 1e3);
@@ -177,13 +177,13 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
     opened /= static_cast<double>(places.size());
     std::printf("  the same after the open, from its kept coefficients %6.1f ms  ratio %.3f, worst place %.3f (goal <= %.1f)\n",
                 opened * 1e3, opened / peer, worstOpened / peer, goal);
-    std::printf("  the open keeps them: %.2f MB held while framing\n", kept->bytes() / 1048576.0);
+    std::printf("  the open keeps them: %.2f MB held while zooming\n", kept->bytes() / 1048576.0);
   }
 
   const long long extra = peakExtraBytes([&] {
     WorkingCopy kept;
     decodePicture(bytes, kBox, ScaleMode::AreaAverage, &kept);
-    FrameView view(kept.picture, kPictureBox);
+    ZoomView view(kept.picture, kPictureBox);
     std::mt19937 random(5);
     for (int k = 0; k < kSteps; ++k) {
       gesture(view, random);
@@ -195,7 +195,7 @@ void benchFraming(const fs::path& path, const std::string& peerName, const std::
     view.wheel(0, {0, 0});
     decodeView(bytes, kept.source, view.visible(), kBox, detailed);
   });
-  std::printf("  peak memory beyond the file's bytes while framing: %.2f MB (goal <= 16 MB)\n", extra / 1048576.0);
+  std::printf("  peak memory beyond the file's bytes while zooming: %.2f MB (goal <= 16 MB)\n", extra / 1048576.0);
 }
 
 }  // namespace
@@ -207,14 +207,14 @@ int main(int argc, char** argv) {
   runShell(std::string(MOXILO_SOURCE_DIR) + "/tools/generators/make_bench_webp.sh '" + dir.string() + "'");
   for (const char* name : {"photo-smooth-q80.jpg", "photo-grain-q92.jpg", "photo-progressive-q85.jpg"}) {
     const fs::path path = dir / name;
-    benchFraming(path, "djpeg -outfile /dev/null", "djpeg -outfile /dev/null '" + path.string() + "'", 0.6);
+    benchZoom(path, "djpeg -outfile /dev/null", "djpeg -outfile /dev/null '" + path.string() + "'", 0.6);
   }
   for (const char* name : {"photo-smooth-q80.webp", "photo-grain-q90.webp"}) {
     const fs::path path = dir / name;
-    benchFraming(path, "dwebp -ppm -o /dev/null", "dwebp -quiet '" + path.string() + "' -ppm -o /dev/null", 0.5,
+    benchZoom(path, "dwebp -ppm -o /dev/null", "dwebp -quiet '" + path.string() + "' -ppm -o /dev/null", 0.5,
                  dwebpCrop);
   }
   const fs::path png = makeBenchPng(dir, "photo-smooth.png", "");
-  benchFraming(png, "libspng whole image to RGBA8", std::string(MOXILO_PNG_PEER) + " '" + png.string() + "'", 0.9);
+  benchZoom(png, "libspng whole image to RGBA8", std::string(MOXILO_PNG_PEER) + " '" + png.string() + "'", 0.9);
   return 0;
 }

@@ -12,7 +12,7 @@
 
 #include "picture/row_sink.h"
 #include "picture/still_image.h"
-#include "picture/framing/frame_view.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace moxilo {
 

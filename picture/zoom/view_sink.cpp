@@ -1,4 +1,4 @@
-#include "picture/framing/view_sink.h"
+#include "picture/zoom/view_sink.h"
 
 #include <algorithm>
 #include <cmath>

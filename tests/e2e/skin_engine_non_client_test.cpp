@@ -1,4 +1,4 @@
-// The skinned frame of MainWindow as a user meets it under Wine: the close box
+// The skinned non-client area of MainWindow as a user meets it under Wine: the close box
 // closes exactly where it is drawn and shows its pressed look while held, the
 // caption keeps the skin's colours across deactivation, and the engine takes
 // its system DLLs from the system folder only.
@@ -127,7 +127,7 @@ std::optional<RECT> showActive(const Moxilo& app, std::string* seen = nullptr) {
   return shown ? box : std::nullopt;
 }
 
-TEST(SkinEngineFrame, CloseBoxClosesExactlyWhereItIsDrawnAndShowsItsPress) {
+TEST(SkinEngineNonClient, CloseBoxClosesExactlyWhereItIsDrawnAndShowsItsPress) {
   Moxilo app;
   const std::optional<RECT> found = showActive(app);
   ASSERT_TRUE(found) << "no close box on the screen";
@@ -184,23 +184,23 @@ TEST(SkinEngineFrame, CloseBoxClosesExactlyWhereItIsDrawnAndShowsItsPress) {
   EXPECT_EQ(app.waitForExit(), std::optional<DWORD>(0));
 }
 
-TEST(SkinEngineFrame, CaptionKeepsTheSkinColoursAcrossDeactivation) {
+TEST(SkinEngineNonClient, CaptionKeepsTheSkinColoursAcrossDeactivation) {
   Moxilo app;
   HWND main = app.mainWindow();
   const RECT outer = windowRect(main);
   const RECT caption = captionOnScreen(main);
-  // The top frame line, and the caption's last pixel in the row above the
+  // The top border line, and the caption's last pixel in the row above the
   // client area's edge line (below the close box and the glass sheen of the
   // caption's upper half).
-  const POINT frameLine{(outer.left + outer.right) / 2, outer.top};
+  const POINT borderLine{(outer.left + outer.right) / 2, outer.top};
   const POINT captionPoint{caption.right - 1, caption.bottom - 2};
   auto showsSkin = [&](bool active) {
     app.waitIdle();
-    const std::vector<std::uint32_t> frame = skinStops(active ? "frame.active" : "frame.inactive");
-    return !frame.empty() && screenPixel(frameLine) == frame[0] &&
+    const std::vector<std::uint32_t> border = skinStops(active ? "frame.active" : "frame.inactive");
+    return !border.empty() && screenPixel(borderLine) == border[0] &&
            withinGradient(screenPixel(captionPoint), skinStops(active ? "caption.active" : "caption.inactive"));
   };
-  auto state = [&] { return hex(screenPixel(frameLine)) + " " + hex(screenPixel(captionPoint)); };
+  auto state = [&] { return hex(screenPixel(borderLine)) + " " + hex(screenPixel(captionPoint)); };
   ASSERT_TRUE(showActive(app));
   EXPECT_TRUE(showsSkin(true)) << state();
 
@@ -235,7 +235,7 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
 
 // A dwmapi.dll in the program's folder (any DLL will do: here a stand-in
 // engine) is not what the engine loads; the system's is.
-TEST(SkinEngineFrame, SystemLibrariesComeFromTheSystemFolder) {
+TEST(SkinEngineNonClient, SystemLibrariesComeFromTheSystemFolder) {
   Moxilo app(Moxilo::Options{[](const fs::path& folder) {
     ASSERT_TRUE(CopyFileW((buildFolder() / L"test_engine_no_aero.dll").c_str(), (folder / L"dwmapi.dll").c_str(),
                           FALSE));

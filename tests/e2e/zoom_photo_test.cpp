@@ -1,8 +1,8 @@
-// A 24-megapixel JPEG framed at one picture pixel per box pixel with real
+// A 24-megapixel JPEG zoomed to one picture pixel per box pixel with real
 // input, then moved away from the centre: once the worker's full-detail view
 // is in, the box shows that spot of djpeg's decode of the whole picture,
-// within 1 per channel outside the Badge. tests/e2e/framing_photo.cmake makes
-// the photo and cuts the reference on the build machine; the framing model
+// within 1 per channel outside the Badge. tests/e2e/zoom_photo.cmake makes
+// the photo and cuts the reference on the build machine; the zoom model
 // here follows the same gestures to know which spot the box ends on.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "box_gestures.h"
 #include "dialog_helpers.h"
-#include "picture/framing/frame_view.h"
+#include "picture/zoom/zoom_view.h"
 
 namespace e2e {
 namespace {
@@ -24,16 +24,16 @@ constexpr moxilo::Size kPhoto{6000, 4000};
 // below it.
 constexpr struct {
   UINT key;
-  moxilo::FrameKey move;
+  moxilo::ZoomKey move;
   int presses;
-} kPans[] = {{VK_RIGHT, moxilo::FrameKey::PanRight, 6}, {VK_UP, moxilo::FrameKey::PanUp, 4}};
+} kPans[] = {{VK_RIGHT, moxilo::ZoomKey::PanRight, 6}, {VK_UP, moxilo::ZoomKey::PanUp, 4}};
 // The worker decodes all 24 megapixels under Wine on a busy machine.
 constexpr auto kFullDetailTimeout = 60s;
 
 // The folder the fixture step made (photo.jpg and spot-LEFT-TOP.ppm), in
 // Windows form; empty when the run did not come through ctest.
 fs::path photoFolder() {
-  const char* value = std::getenv("MOXILO_FRAMING_PHOTO");
+  const char* value = std::getenv("MOXILO_ZOOM_PHOTO");
   if (value == nullptr || *value == '\0') return {};
   std::string path = value;
   std::replace(path.begin(), path.end(), '/', '\\');
@@ -42,22 +42,22 @@ fs::path photoFolder() {
 
 bool wholePixel(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 
-TEST(FramingPhoto, A24MegapixelJpegAtOneToOneShowsItsFullDecodeOfThatSpot) {
+TEST(ZoomPhoto, A24MegapixelJpegAtOneToOneShowsItsFullDecodeOfThatSpot) {
   const fs::path folder = photoFolder();
-  ASSERT_FALSE(folder.empty()) << "MOXILO_FRAMING_PHOTO is not set: run through ctest (tests/e2e/framing_photo.cmake)";
+  ASSERT_FALSE(folder.empty()) << "MOXILO_ZOOM_PHOTO is not set: run through ctest (tests/e2e/zoom_photo.cmake)";
   Moxilo app;
   parkPointer(app);
   openThrough(app, folder / L"photo.jpg");
 
   // Ctrl+= about the centre until the view no longer changes: the picture
   // is bigger than the box, so that is one box pixel per picture pixel.
-  moxilo::FrameView view(kPhoto, moxilo::kPictureBox);
+  moxilo::ZoomView view(kPhoto, moxilo::kPictureBox);
   for (bool changed = true; changed;) {
     const moxilo::PictureRect before = view.visible();
-    const bool framed = view.framed();
-    view.key(moxilo::FrameKey::ZoomIn, false);
+    const bool zoomed = view.zoomed();
+    view.key(moxilo::ZoomKey::ZoomIn, false);
     const moxilo::PictureRect after = view.visible();
-    changed = !framed || before.left != after.left || before.top != after.top || before.width != after.width;
+    changed = !zoomed || before.left != after.left || before.top != after.top || before.width != after.width;
     sendKey(app.mainWindow(), VK_OEM_PLUS, {VK_CONTROL});
     app.waitIdle();
   }
@@ -79,7 +79,7 @@ TEST(FramingPhoto, A24MegapixelJpegAtOneToOneShowsItsFullDecodeOfThatSpot) {
                            std::to_string(std::lround(spot.top)) + ".ppm";
   const Pixels want = ppmPixels(folder / wide(name));
   ASSERT_EQ(want.width, moxilo::kPictureBox.width) << "no reference " << name << ": the spot and the one "
-                                                   << "tests/e2e/framing_photo.cmake cuts differ";
+                                                   << "tests/e2e/zoom_photo.cmake cuts differ";
   ASSERT_EQ(want.height, moxilo::kPictureBox.height);
 
   const RECT badge = badgeInBox(app);

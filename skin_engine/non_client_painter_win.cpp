@@ -1,11 +1,11 @@
-#include "skin_engine/frame_painter_win.h"
+#include "skin_engine/non_client_painter_win.h"
 
 #include <algorithm>
 
 namespace moxilo::skin_engine {
 namespace {
 
-// The frame's lines (outer border, light line, line around the client area)
+// The border's lines (outer border, light line, line around the client area)
 // are one pixel wide.
 constexpr int kLine = 1;
 constexpr int kCloseBoxCornerDiameter = 5;
@@ -18,12 +18,12 @@ int sheenBottomAlpha(int gloss) { return gloss / 4; }
 // under the border.
 constexpr int kMinSheenBottom = 2 * kLine;
 
-void frameSolid(HDC dc, const RECT& rect, Rgb colour) {
+void outlineSolid(HDC dc, const RECT& rect, Rgb colour) {
   SetDCBrushColor(dc, colourRefOf(colour));
   FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void paintCloseBox(DibCanvas& canvas, const FrameLayout& layout, const Skin& skin, const FrameLook& look) {
+void paintCloseBox(DibCanvas& canvas, const NonClientLayout& layout, const Skin& skin, const NonClientLook& look) {
   const RECT& box = layout.closeBox;
   if (IsRectEmpty(&box)) return;
   const Gradient* face = look.closePressed ? &skin.closePressed
@@ -58,7 +58,8 @@ void paintCloseBox(DibCanvas& canvas, const FrameLayout& layout, const Skin& ski
 
 }  // namespace
 
-void paintFrame(DibCanvas& canvas, const FrameLayout& layout, const SkinTheme& theme, const FrameLook& look) {
+void paintNonClientArea(DibCanvas& canvas, const NonClientLayout& layout, const SkinTheme& theme,
+                        const NonClientLook& look) {
   const Skin& skin = theme.skin();
   HDC dc = canvas.dc();
   const int width = layout.window.cx;
@@ -72,13 +73,13 @@ void paintFrame(DibCanvas& canvas, const FrameLayout& layout, const SkinTheme& t
   fillSolid(dc, {0, layout.client.top, layout.client.left, height}, colourRefOf(border));
   fillSolid(dc, {layout.client.right, layout.client.top, width, height}, colourRefOf(border));
   fillSolid(dc, {layout.client.left, layout.client.bottom, layout.client.right, height}, colourRefOf(border));
-  frameSolid(dc, {0, 0, width, height}, look.active ? skin.frameActive : skin.frameInactive);
+  outlineSolid(dc, {0, 0, width, height}, look.active ? skin.frameActive : skin.frameInactive);
   if (look.active) fillSolid(dc, {kLine, kLine, width - kLine, 2 * kLine}, colourRefOf(skin.frameLight));
   // The line around the client area only where the border is wider than its outer line.
   if (layout.client.left > kLine) {
     RECT edge = layout.client;
     InflateRect(&edge, kLine, kLine);
-    frameSolid(dc, edge, look.active ? skin.frameActive : skin.frameInactive);
+    outlineSolid(dc, edge, look.active ? skin.frameActive : skin.frameInactive);
   }
 
   if (look.aero && skin.aeroGloss > 0) {

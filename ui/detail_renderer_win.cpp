@@ -1,19 +1,19 @@
-#include "ui/frame_renderer_win.h"
+#include "ui/detail_renderer_win.h"
 
 #include <utility>
 
-#include "picture/framing/region_decode.h"
+#include "picture/zoom/region_decode.h"
 
 namespace moxilo {
 
-FrameRenderer::FrameRenderer(HWND box, SharedBytes bytes, StillSource source, Size size)
+DetailRenderer::DetailRenderer(HWND box, SharedBytes bytes, StillSource source, Size size)
     : bytes_(std::move(bytes)), source_(std::move(source)), size_(size),
       worker_(box, nullptr, [this](bool) { return serve(); }, INFINITE) {}
 
 // Nothing pending is left for the thread to take before it stops.
-FrameRenderer::~FrameRenderer() { cancel(); }
+DetailRenderer::~DetailRenderer() { cancel(); }
 
-void FrameRenderer::request(const PictureRect& rect, std::uint64_t number) {
+void DetailRenderer::request(const PictureRect& rect, std::uint64_t number) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     pending_ = rect;
@@ -23,20 +23,20 @@ void FrameRenderer::request(const PictureRect& rect, std::uint64_t number) {
   worker_.wake();
 }
 
-void FrameRenderer::cancel() {
+void DetailRenderer::cancel() {
   std::lock_guard<std::mutex> lock(mutex_);
   pending_.reset();
   cancel_ = true;
 }
 
-std::shared_ptr<const StillImage> FrameRenderer::viewFor(std::uint64_t number) const {
+std::shared_ptr<const StillImage> DetailRenderer::viewFor(std::uint64_t number) const {
   const ViewWorker::Shown shown = worker_.shown();
   return shown.tag == number ? shown.image : nullptr;
 }
 
 // The flag is cleared only under the mutex, as a request is taken, so a
 // request that comes while a decode runs always cancels that decode.
-DWORD FrameRenderer::serve() {
+DWORD DetailRenderer::serve() {
   PictureRect rect;
   std::uint64_t number = 0;
   {

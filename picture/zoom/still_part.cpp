@@ -1,13 +1,13 @@
-#include "picture/framing/still_part.h"
+#include "picture/zoom/still_part.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "picture/decode_still.h"
-#include "picture/framing/view_sink.h"
 #include "picture/jpeg/jpeg_coefficient_crop.h"
 #include "picture/jpeg/jpeg_decoder.h"
 #include "picture/webp/webp_decoder.h"
+#include "picture/zoom/view_sink.h"
 
 namespace moxilo {
 namespace {

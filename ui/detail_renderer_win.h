@@ -1,5 +1,5 @@
 #pragma once
-// The framed view of a still picture at full detail, decoded on a ViewWorker
+// The zoomed view of a still picture at full detail, decoded on a ViewWorker
 // from the file's bytes and what the open learned of them. Each gesture hands
 // it the new rectangle: the decode under way is cancelled and the newest
 // request alone is served. The bytes are shared: the worker reads them for as
@@ -13,21 +13,21 @@
 #include <optional>
 
 #include "base/byte_buffer.h"
-#include "picture/framing/frame_view.h"
-#include "picture/framing/still_source.h"
 #include "picture/still_image.h"
+#include "picture/zoom/still_source.h"
+#include "picture/zoom/zoom_view.h"
 #include "ui/view_worker_win.h"
 
 namespace moxilo {
 
-class FrameRenderer {
+class DetailRenderer {
  public:
   // Views of `size` pixels of the still picture in `bytes`, of which the
   // open learned `source`; each one done invalidates `box`.
-  FrameRenderer(HWND box, SharedBytes bytes, StillSource source, Size size);
-  ~FrameRenderer();  // cancels the decode under way and waits for the thread
-  FrameRenderer(const FrameRenderer&) = delete;
-  FrameRenderer& operator=(const FrameRenderer&) = delete;
+  DetailRenderer(HWND box, SharedBytes bytes, StillSource source, Size size);
+  ~DetailRenderer();  // cancels the decode under way and waits for the thread
+  DetailRenderer(const DetailRenderer&) = delete;
+  DetailRenderer& operator=(const DetailRenderer&) = delete;
 
   // Asks for the view of `rect`; the answer will carry `request`, a number
   // that the caller raises with every gesture. Supersedes any earlier one.

@@ -1,11 +1,11 @@
-#include "picture/framing/working_copy.h"
+#include "picture/zoom/working_copy.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "picture/framing/view_sink.h"
 #include "picture/picture_limits.h"
+#include "picture/zoom/view_sink.h"
 
 namespace moxilo {
 

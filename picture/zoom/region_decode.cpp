@@ -1,8 +1,8 @@
-#include "picture/framing/region_decode.h"
+#include "picture/zoom/region_decode.h"
 
 #include "picture/animation.h"
-#include "picture/framing/still_part.h"
-#include "picture/framing/view_sink.h"
+#include "picture/zoom/still_part.h"
+#include "picture/zoom/view_sink.h"
 
 namespace moxilo {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture/framing/still_source.h"
+#include "picture/zoom/still_source.h"
 
 #include "picture/decode_still.h"
 #include "picture/recognise.h"
